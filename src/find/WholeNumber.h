@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/GbkText.h"
@@ -17,8 +18,15 @@ class WholeNumber {
     friend bool operator==(const WholeNumber&, const WholeNumber&) = default;
     friend std::strong_ordering operator<=>(const WholeNumber& left, const WholeNumber& right);
 
+    // The number, when it has at most 18 digits and so fits any 64-bit integer.
+    std::optional<std::int64_t> value() const;
+
   private:
     friend WholeNumber ReadWholeNumber(const GbkText& cell, int decimalPlaces);
+
+    // -1, 0 or 1 as the number a cell begins with, read the same way but never cut, is below, at or
+    // above zero; a fraction such as 0.5 is above zero though it cuts to 0.
+    int NumberSign(const GbkText& cell);
 
     int sign_ = 0;                 // -1, 0 or 1
     std::int64_t digitCount_ = 0;  // digits of the magnitude; 0 for zero
@@ -33,5 +41,9 @@ class WholeNumber {
 // digits, an optional decimal point with digits and an optional exponent are read up to the
 // first character that does not fit. A cell that does not begin with a number reads as 0.
 WholeNumber ReadWholeNumber(const GbkText& cell, int decimalPlaces);
+
+// -1, 0 or 1 as the number a cell begins with, read the same way but never cut, is below, at or
+// above zero; a fraction such as 0.5 is above zero though it cuts to 0.
+int NumberSign(const GbkText& cell);
 
 }  // namespace kestavel
