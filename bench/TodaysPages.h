@@ -62,7 +62,7 @@ inline SavedPages WriteTodaysPages(const std::string& workshop, int count) {
         const std::string page = workshop::BuildItemPage(item);
         CreateDirectory(JoinPath(workshop, code));
         pages.codes.push_back(code);
-        pages.paths.push_back(ItemFolder(workshop, GbkText::fromAscii(code)).page());
+        pages.paths.push_back(ItemFolder(workshop, CatalogueText::fromAscii(code)).page());
         WriteWholeFile(pages.paths.back(), page);
         pages.bytes += page.size();
     }

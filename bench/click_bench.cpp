@@ -38,10 +38,10 @@ void Seed(const std::string& path) {
     kestavel::test::MakeEmptyCatalogue(path);
     auto catalogue = kestavel::ModCatalogue::open(path, nullptr);
     catalogue->holdBatch(true);
-    const kestavel::GbkText description = kestavel::GbkText::fromAscii(
+    const kestavel::CatalogueText description = kestavel::CatalogueText::fromAscii(
         "A road that bends.<br>Works with every road.<br>" + std::string(200, 'x'));
     for (int n = 1; n <= kRecords; ++n) {
-        catalogue->addRecord(n, kestavel::GbkText::fromAscii(std::to_string(2000000000 + n)));
+        catalogue->addRecord(n, kestavel::CatalogueText::fromAscii(std::to_string(2000000000 + n)));
         catalogue->goToRecord(n);
         catalogue->write(kestavel::Field::Description1, description);
     }
@@ -56,8 +56,7 @@ double PlainReads(const std::string& path) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM ModCatalogue WHERE rowid = ?", -1, &select,
-                           nullptr);
+        sqlite3_prepare_v2(db, "SELECT * FROM ModCatalogue WHERE rowid = ?", -1, &select, nullptr);
         sqlite3_bind_int(select, 1, Row(click) + 1);
         sqlite3_step(select);
         sqlite3_finalize(select);

@@ -90,8 +90,8 @@ double CopyWithEngine(const fs::path& workshop, const fs::path& target, std::str
     using namespace kestavel;
     test::FakeItemList list;
     for (const auto& entry : fs::directory_iterator(workshop)) {
-        list.appendRow(
-            {GbkText::fromAscii("1"), GbkText::fromAscii(entry.path().filename().string())});
+        list.appendRow({CatalogueText::fromAscii("1"),
+                        CatalogueText::fromAscii(entry.path().filename().string())});
         list.setPicked(list.rowCount() - 1, true);
     }
     test::FakeTextBox workshopBox(workshop.string());

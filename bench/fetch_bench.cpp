@@ -25,7 +25,7 @@
 
 namespace {
 
-using kestavel::GbkText;
+using kestavel::CatalogueText;
 using kestavel::bench::Clock;
 using kestavel::bench::Milliseconds;
 
@@ -73,10 +73,10 @@ int main() {
         catalogue->holdBatch(true);
         for (int n = 1; n <= kItems; ++n) {
             const std::string code = CodeOf(n);
-            catalogue->addRecord(n, GbkText::fromAscii(code));
+            catalogue->addRecord(n, CatalogueText::fromAscii(code));
             catalogue->goToRecord(n);
             catalogue->write(kestavel::Field::PictureAddress,
-                             GbkText::fromAscii(server.base() + "/ugc/" + code + "/"));
+                             CatalogueText::fromAscii(server.base() + "/ugc/" + code + "/"));
             kestavel::CreateDirectory(kestavel::JoinPath(workshop, code));
 
             kestavel::workshop::ItemPage item;

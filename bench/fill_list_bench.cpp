@@ -14,7 +14,7 @@
 
 #include "catalogue/ListMirror.h"
 #include "catalogue/ModCatalogue.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 #include "platform/SqliteDatabase.h"
 #include "ui/ItemListView.h"
 
@@ -33,20 +33,24 @@ void WriteCatalogue(const std::string& path) {
     db.reset();
     auto catalogue = kestavel::ModCatalogue::open(path, nullptr);
     catalogue->holdBatch(true);
-    const kestavel::GbkText title = kestavel::Utf8ToGbk("道路标志 Road Signs 第");
+    const kestavel::CatalogueText title = kestavel::Utf8ToGb18030("道路标志 Road Signs 第");
     const std::string description(600, 'd');
     for (int n = 1; n <= kRecords; ++n) {
-        catalogue->addRecord(n, kestavel::GbkText::fromAscii(std::to_string(2000000000LL + n)));
+        catalogue->addRecord(n,
+                             kestavel::CatalogueText::fromAscii(std::to_string(2000000000LL + n)));
         catalogue->goToRecord(n);
-        catalogue->write(kestavel::Field::Name, title + kestavel::GbkText::fromAscii(std::to_string(n)));
-        catalogue->write(kestavel::Field::Author, kestavel::GbkText::fromAscii("Author" + std::to_string(n % 977)));
+        catalogue->write(kestavel::Field::Name,
+                         title + kestavel::CatalogueText::fromAscii(std::to_string(n)));
+        catalogue->write(kestavel::Field::Author,
+                         kestavel::CatalogueText::fromAscii("Author" + std::to_string(n % 977)));
         for (int piece = 0; piece < 3; ++piece) {
             const std::size_t from = static_cast<std::size_t>(piece) * 256;
             catalogue->write(kestavel::Position(kestavel::Field::Description1) + piece,
-                             kestavel::GbkText::fromBytes(description.substr(from, 256)));
+                             kestavel::CatalogueText::fromBytes(description.substr(from, 256)));
         }
         catalogue->write(kestavel::Field::UpdateDate,
-                         std::optional<kestavel::LocalDateTime>(kestavel::LocalDateTime{2015, 10, 3, 14, n % 60, 0}));
+                         std::optional<kestavel::LocalDateTime>(
+                             kestavel::LocalDateTime{2015, 10, 3, 14, n % 60, 0}));
     }
     catalogue->holdBatch(false);
     catalogue->commit();
@@ -82,7 +86,8 @@ long PeakMegabytes() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kestavel-fill-bench";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "kestavel-fill-bench";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "DEVodu.edb").string();
     std::filesystem::remove(path);

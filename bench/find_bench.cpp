@@ -20,14 +20,14 @@
 #include "find/MainSearch.h"
 #include "find/MultiSort.h"
 #include "find/SortState.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 #include "support/FakePorts.h"
 #include "ui/ItemListView.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using kestavel::GbkText;
+using kestavel::CatalogueText;
 using kestavel::ItemRow;
 
 constexpr int kRows = 100000;
@@ -43,13 +43,13 @@ double Seconds(Clock::time_point since) {
 
 std::vector<ItemRow> MakeRows() {
     std::mt19937 random(20151004);
-    const std::vector<GbkText> words = {
-        kestavel::Utf8ToGbk("道路"),   kestavel::Utf8ToGbk("高速公路"),
-        kestavel::Utf8ToGbk("公园"),   kestavel::Utf8ToGbk("车站"),
-        kestavel::Utf8ToGbk("桥梁"),   GbkText::fromAscii("Road "),
-        GbkText::fromAscii("Bridge "), GbkText::fromAscii("Park "),
-        GbkText::fromAscii("Train "),  GbkText::fromAscii("Station "),
-        GbkText::fromAscii("pack "),   GbkText::fromAscii("Zoning "),
+    const std::vector<CatalogueText> words = {
+        kestavel::Utf8ToGb18030("道路"),     kestavel::Utf8ToGb18030("高速公路"),
+        kestavel::Utf8ToGb18030("公园"),     kestavel::Utf8ToGb18030("车站"),
+        kestavel::Utf8ToGb18030("桥梁"),     CatalogueText::fromAscii("Road "),
+        CatalogueText::fromAscii("Bridge "), CatalogueText::fromAscii("Park "),
+        CatalogueText::fromAscii("Train "),  CatalogueText::fromAscii("Station "),
+        CatalogueText::fromAscii("pack "),   CatalogueText::fromAscii("Zoning "),
     };
     const std::string filler =
         "This asset adds a set of props and buildings for your city. Works with all DLCs. ";
@@ -60,13 +60,14 @@ std::vector<ItemRow> MakeRows() {
         row[0] = kestavel::DisplayNumber(n);
         row[1] =
             kestavel::DisplayNumber(400000000 + static_cast<std::int64_t>(random() % 3000000000u));
-        GbkText title;
+        CatalogueText title;
         for (int w = 0; w < 4; ++w) title += words[random() % words.size()];
         // One title in 15 names a metro line, so a search for it finds thousands of rows.
-        if (n % 15 == 7) title += GbkText::fromAscii(n % 2 == 0 ? "Metro Line" : "METRO depot");
+        if (n % 15 == 7)
+            title += CatalogueText::fromAscii(n % 2 == 0 ? "Metro Line" : "METRO depot");
         row[2] = title;
-        row[3] = GbkText::fromAscii("Author" + std::to_string(random() % 5000));
-        row[5] = kestavel::Utf8ToGbk(random() % 10 == 0 ? "真" : "假");
+        row[3] = CatalogueText::fromAscii("Author" + std::to_string(random() % 5000));
+        row[5] = kestavel::Utf8ToGb18030(random() % 10 == 0 ? "真" : "假");
         std::string description;
         for (int line = 0; line < 6; ++line) {
             description += filler.substr(random() % 20) + words[random() % words.size()].bytes();
@@ -76,8 +77,8 @@ std::vector<ItemRow> MakeRows() {
         if (random() % 200 == 0) description += "Tramway";
         for (int piece = 0; piece < 8 && piece * 256 < static_cast<int>(description.size());
              ++piece) {
-            row[static_cast<std::size_t>(kDescriptionColumn + piece)] =
-                GbkText::fromBytes(description.substr(static_cast<std::size_t>(piece) * 256, 256));
+            row[static_cast<std::size_t>(kDescriptionColumn + piece)] = CatalogueText::fromBytes(
+                description.substr(static_cast<std::size_t>(piece) * 256, 256));
         }
         const kestavel::LocalDateTime when{
             2012 + static_cast<int>(random() % 10), 1 + static_cast<int>(random() % 12),
@@ -187,7 +188,7 @@ class PrecomputedKeySort {
   public:
     PrecomputedKeySort(const std::vector<ItemRow>& rows, const kestavel::Collation& collation) {
         keys_.reserve(rows.size());
-        kestavel::GbkDecoder decoder;
+        kestavel::Gb18030Decoder decoder;
         std::u16string name;
         for (const ItemRow& row : rows) {
             Keys key;

@@ -7,11 +7,11 @@
 
 #include "BenchSupport.h"
 #include "WorkshopPage.h"
+#include "catalogue/ItemFolder.h"
 #include "catalogue/ListMirror.h"
 #include "catalogue/ModCatalogue.h"
 #include "catalogue/RunFiles.h"
 #include "pages/PageCommands.h"
-#include "catalogue/ItemFolder.h"
 #include "pages/PageDocument.h"
 #include "platform/FileSystem.h"
 #include "support/CatalogueFixture.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using kestavel::GbkText;
+using kestavel::CatalogueText;
 using kestavel::bench::Best;
 using kestavel::bench::Clock;
 using kestavel::bench::Median;
@@ -51,7 +51,7 @@ int main() {
         catalogue->holdBatch(true);
         for (int n = 1; n <= kPages; ++n) {
             const std::string code = CodeOf(n);
-            catalogue->addRecord(n, GbkText::fromAscii(code));
+            catalogue->addRecord(n, CatalogueText::fromAscii(code));
             kestavel::workshop::ItemPage item;
             item.id = code;
             item.title = n % 7 == 0 ? "中式园林公园 " + std::to_string(n) : "Road Signs " + code;
@@ -68,7 +68,7 @@ int main() {
             const std::string page = kestavel::workshop::BuildItemPage(item);
             const std::string folder = kestavel::JoinPath(workshop, code);
             kestavel::CreateDirectory(folder);
-            paths.push_back(kestavel::ItemFolder(workshop, GbkText::fromAscii(code)).page());
+            paths.push_back(kestavel::ItemFolder(workshop, CatalogueText::fromAscii(code)).page());
             kestavel::WriteWholeFile(paths.back(), page);
             bytes += page.size();
         }
@@ -106,7 +106,7 @@ int main() {
                 for (int f = kestavel::Position(kestavel::Field::Name);
                      f <= kestavel::Position(kestavel::Field::Description8); ++f) {
                     const kestavel::FieldValue& value = record[static_cast<std::size_t>(f - 1)];
-                    const auto* text = std::get_if<GbkText>(&value);
+                    const auto* text = std::get_if<CatalogueText>(&value);
                     const auto* flag = std::get_if<bool>(&value);
                     if ((text && !text->empty()) || (flag && *flag)) {
                         fields.emplace_back(static_cast<kestavel::Field>(f), value);
@@ -147,11 +147,12 @@ int main() {
                 Median(whole));
     std::printf("information command (获取MOD信息):  %7.1f ms (%.1f)  ratio %.2f (%.2f)\n", info,
                 Median(information), info / baseline, Median(information) / Median(whole));
-    std::printf("address command (获取预览图地址):   %7.1f ms (%.1f)  ratio %.2f (%.2f)\n",
-                address, Median(addresses), address / baseline, Median(addresses) / Median(whole));
-    std::printf("  of the information command, the catalogue's writes and commit alone take "
-                "%.1f ms (%.1f), ratio %.2f\n",
-                Best(storeOnly), Median(storeOnly), Best(storeOnly) / baseline);
+    std::printf("address command (获取预览图地址):   %7.1f ms (%.1f)  ratio %.2f (%.2f)\n", address,
+                Median(addresses), address / baseline, Median(addresses) / Median(whole));
+    std::printf(
+        "  of the information command, the catalogue's writes and commit alone take "
+        "%.1f ms (%.1f), ratio %.2f\n",
+        Best(storeOnly), Median(storeOnly), Best(storeOnly) / baseline);
     std::printf("(checksum %zu)\n", sink % 1000);
     return (info / baseline <= 2.0 && address / baseline <= 2.0) ? 0 : 1;
 }

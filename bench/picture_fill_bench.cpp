@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= kPictures; ++n) {
         const std::string code = std::to_string(3000000000LL + n);
         dir.makeFolder("workshop/" + code);
-        const auto id = kestavel::GbkText::fromAscii(code);
+        const auto id = kestavel::CatalogueText::fromAscii(code);
         paths.push_back(kestavel::ItemFolder(workshop, id).preview());
         kestavel::WriteWholeFile(paths.back(), kestavel::workshop::MakeJpeg(1920, 1080, 7919u * n));
-        source.list.appendRow({kestavel::GbkText::fromAscii(std::to_string(n)), id});
+        source.list.appendRow({kestavel::CatalogueText::fromAscii(std::to_string(n)), id});
         source.list.setPicked(n - 1, true);
     }
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
-using ItemRow = std::vector<GbkText>;
+using ItemRow = std::vector<CatalogueText>;
 
 // The picture a column header shows beside its title: image 0 (up), image 1 (down) or none.
 enum class HeaderArrow { None, Up, Down };
@@ -20,8 +20,8 @@ class ItemList {
     virtual int rowCount() const = 0;
     virtual int columnCount() const = 0;
     // Valid until the list changes; a missing cell reads as empty text.
-    virtual const GbkText& cell(int row, int column) const = 0;
-    virtual void setCell(int row, int column, const GbkText& text) = 0;
+    virtual const CatalogueText& cell(int row, int column) const = 0;
+    virtual void setCell(int row, int column, const CatalogueText& text) = 0;
     // Missing cells of a short row read as empty text.
     virtual void appendRows(std::vector<ItemRow> rows) = 0;
     void appendRow(ItemRow row) {

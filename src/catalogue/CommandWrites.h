@@ -37,7 +37,7 @@ class CommandWrites {
     struct OldCell {
         int row;
         int column;
-        GbkText text;
+        CatalogueText text;
     };
     ModCatalogue& catalogue_;
     ItemList& list_;

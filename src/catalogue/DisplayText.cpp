@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
 
 struct DateWords {
-    GbkText year = Utf8ToGbk("年");
-    GbkText month = Utf8ToGbk("月");
-    GbkText day = Utf8ToGbk("日");
-    GbkText hour = Utf8ToGbk("时");
-    GbkText minute = Utf8ToGbk("分");
-    GbkText second = Utf8ToGbk("秒");
-    GbkText yes = Utf8ToGbk("真");
-    GbkText no = Utf8ToGbk("假");
+    CatalogueText year = Utf8ToGb18030("年");
+    CatalogueText month = Utf8ToGb18030("月");
+    CatalogueText day = Utf8ToGb18030("日");
+    CatalogueText hour = Utf8ToGb18030("时");
+    CatalogueText minute = Utf8ToGb18030("分");
+    CatalogueText second = Utf8ToGb18030("秒");
+    CatalogueText yes = Utf8ToGb18030("真");
+    CatalogueText no = Utf8ToGb18030("假");
 };
 
 const DateWords& Words() {
@@ -25,14 +25,14 @@ const DateWords& Words() {
 
 }  // namespace
 
-GbkText DisplayNumber(std::int64_t number) {
-    return GbkText::fromAscii(std::to_string(number));
+CatalogueText DisplayNumber(std::int64_t number) {
+    return CatalogueText::fromAscii(std::to_string(number));
 }
 
-GbkText DisplayDate(const LocalDateTime& t) {
+CatalogueText DisplayDate(const LocalDateTime& t) {
     const DateWords& w = Words();
-    GbkText text = DisplayNumber(t.year) + w.year + DisplayNumber(t.month) + w.month +
-                   DisplayNumber(t.day) + w.day;
+    CatalogueText text = DisplayNumber(t.year) + w.year + DisplayNumber(t.month) + w.month +
+                         DisplayNumber(t.day) + w.day;
     if (t.second != 0) {
         text += DisplayNumber(t.hour) + w.hour + DisplayNumber(t.minute) + w.minute +
                 DisplayNumber(t.second) + w.second;
@@ -44,12 +44,12 @@ GbkText DisplayDate(const LocalDateTime& t) {
     return text;
 }
 
-GbkText DisplayText(const FieldValue& value) {
+CatalogueText DisplayText(const FieldValue& value) {
     if (const auto* number = std::get_if<std::int64_t>(&value)) return DisplayNumber(*number);
-    if (const auto* text = std::get_if<GbkText>(&value)) return *text;
+    if (const auto* text = std::get_if<CatalogueText>(&value)) return *text;
     if (const auto* flag = std::get_if<bool>(&value)) return *flag ? Words().yes : Words().no;
     const auto& date = std::get<std::optional<LocalDateTime>>(value);
-    return date ? DisplayDate(*date) : GbkText();
+    return date ? DisplayDate(*date) : CatalogueText();
 }
 
 }  // namespace kestavel

@@ -22,7 +22,7 @@ constexpr std::array<Field, 10> kEditFields = {
 
 // The row of MainWindow's list that shows record m: row m − 1 while the list is in stored
 // order, otherwise the row whose 序号 cell names m.
-int MainRowOf(const ItemList& mainList, const GbkText& number, long m) {
+int MainRowOf(const ItemList& mainList, const CatalogueText& number, long m) {
     const int guess = static_cast<int>(m) - 1;
     if (guess >= 0 && guess < mainList.rowCount() && mainList.cell(guess, 0) == number)
         return guess;
@@ -51,8 +51,8 @@ void ShowEditRowInMainWindow(const CommandContext& edit) {
     ItemList& mainList = *edit.itemView.mainList;
     const int row = edit.window.list->currentRow();
     if (row < 0) return;
-    const GbkText number = edit.window.list->cell(row, 0);
-    const GbkText code = edit.window.list->cell(row, 1);
+    const CatalogueText number = edit.window.list->cell(row, 0);
+    const CatalogueText code = edit.window.list->cell(row, 1);
     const int mainRow = MainRowOf(mainList, number, RecordNumberOf(number));
     if (mainRow >= 0) {
         mainList.setCurrentRow(mainRow);

@@ -30,7 +30,7 @@ class PendingRows {
   public:
     explicit PendingRows(ItemList& list) : list_(list) {}
     void add(std::int64_t number, std::string_view code) {
-        rows_.push_back({DisplayNumber(number), GbkText::fromBytes(std::string(code))});
+        rows_.push_back({DisplayNumber(number), CatalogueText::fromBytes(std::string(code))});
     }
     void flush() {
         if (rows_.empty()) return;
@@ -224,7 +224,7 @@ void AppendIndex(const CommandContext& context) {
             NamePool storedCodes;
             std::vector<double> storedNumbers;
             storedNumbers.reserve(static_cast<std::size_t>(catalogue->recordCount()));
-            catalogue->forEachNumberAndCode([&](double number, const GbkText& code) {
+            catalogue->forEachNumberAndCode([&](double number, const CatalogueText& code) {
                 storedCodes.push_back(code.view());
                 storedNumbers.push_back(number);
             });

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
@@ -11,7 +11,7 @@ namespace kestavel {
 // in it, named here and nowhere else.
 class ItemFolder {
   public:
-    ItemFolder(std::string_view workshopFolder, const GbkText& code);
+    ItemFolder(std::string_view workshopFolder, const CatalogueText& code);
 
     const std::string& path() const { return path_; }
     // The saved workshop page, and the name it is written under until it is whole.

@@ -6,27 +6,27 @@
 #include "catalogue/ModCatalogue.h"
 #include "catalogue/RecordNumber.h"
 #include "catalogue/RunFiles.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
 
-GbkText JoinedDescription(const std::string& runDirectory, const GbkText& number) {
-    GbkText joined;
+CatalogueText JoinedDescription(const std::string& runDirectory, const CatalogueText& number) {
+    CatalogueText joined;
     auto catalogue = ModCatalogue::open(CataloguePath(runDirectory), nullptr);
     if (!catalogue) return joined;
     const int record = RecordNumberOf(number);
     if (record < 1 || record > catalogue->recordCount()) return joined;
     catalogue->goToRecord(record);
     for (int piece = 0; piece < kDescriptionPieces; ++piece) {
-        joined += std::get<GbkText>(catalogue->read(Position(Field::Description1) + piece));
+        joined += std::get<CatalogueText>(catalogue->read(Position(Field::Description1) + piece));
     }
     return joined;
 }
 
 }  // namespace
 
-std::string DescriptionLines(const GbkText& description) {
+std::string DescriptionLines(const CatalogueText& description) {
     // "<br>" is ASCII and cannot start inside a GBK double-byte character's second byte
     // ("<" is below 0x40), so a byte search is safe.
     std::string_view rest = description.view();
@@ -34,17 +34,18 @@ std::string DescriptionLines(const GbkText& description) {
     while (!rest.empty()) {
         const std::size_t mark = rest.find("<br>");
         const std::string_view piece = rest.substr(0, mark);
-        lines += GbkToUtf8(GbkText::fromBytes(std::string(piece))) + "\r\n";
+        lines += Gb18030ToUtf8(CatalogueText::fromBytes(std::string(piece))) + "\r\n";
         if (mark == std::string_view::npos) break;
         rest.remove_prefix(mark + 4);
     }
     return lines;
 }
 
-void ShowItem(const CommandContext& context, const GbkText& number, const GbkText& code) {
-    const std::string codeText = GbkToUtf8(code);
+void ShowItem(const CommandContext& context, const CatalogueText& number,
+              const CatalogueText& code) {
+    const std::string codeText = Gb18030ToUtf8(code);
     context.services.shell->setClipboardText(codeText);
-    context.itemView.caption->setText("预览图:" + GbkToUtf8(number) + "/" + codeText);
+    context.itemView.caption->setText("预览图:" + Gb18030ToUtf8(number) + "/" + codeText);
     const std::string picture = ItemFolder(WorkshopFolder(context.settings), code).preview();
     if (PathExists(picture)) {
         context.itemView.noPreviewLink->setVisible(false);

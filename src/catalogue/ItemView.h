@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/CommandContext.h"
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
@@ -11,10 +11,11 @@ inline constexpr int kMainPageLength = 24;
 
 // The description pieces joined, split at "<br>", each line ended by "\r\n"; an empty piece
 // after the last "<br>" is dropped.
-std::string DescriptionLines(const GbkText& description);
+std::string DescriptionLines(const CatalogueText& description);
 
 // Shows one item in MainWindow's item view: clipboard, caption, picture and description.
 // number is the item's 序号 text, code its 编码.
-void ShowItem(const CommandContext& context, const GbkText& number, const GbkText& code);
+void ShowItem(const CommandContext& context, const CatalogueText& number,
+              const CatalogueText& code);
 
 }  // namespace kestavel

@@ -38,7 +38,7 @@ bool JumpToTypedRow(const CommandContext& context, int pageLength) {
     const long n = ReadWholeNumber(context.window.jumpBox->text());
     if (n <= 0 || n > list.rowCount()) return false;
     const int row = static_cast<int>(n);
-    ShowItem(context, GbkText::fromAscii(std::to_string(row)), list.cell(row - 1, 1));
+    ShowItem(context, CatalogueText::fromAscii(std::to_string(row)), list.cell(row - 1, 1));
     list.clearHighlight();
     list.setHighlighted(row - 1, true);
     ScrollToPage(list, row, pageLength);

@@ -77,14 +77,14 @@ FieldValue ReadColumn(const SqliteStatement& row, int column, FieldKind kind) {
             }
             return row.columnInt(column);
         case FieldKind::Text:
-            return GbkText::fromBytes(row.columnBytes(column));
+            return CatalogueText::fromBytes(row.columnBytes(column));
         case FieldKind::Logical:
             return row.columnInt(column) != 0;
         case FieldKind::DateTime:
             if (row.columnIsNull(column)) return std::optional<LocalDateTime>();
             return ParseDate(row.columnView(column));
     }
-    return GbkText();
+    return CatalogueText();
 }
 
 void BindValue(SqliteStatement& statement, int index, FieldKind kind, const FieldValue& value) {
@@ -96,7 +96,7 @@ void BindValue(SqliteStatement& statement, int index, FieldKind kind, const Fiel
             }
             break;
         case FieldKind::Text:
-            if (const auto* text = std::get_if<GbkText>(&value)) {
+            if (const auto* text = std::get_if<CatalogueText>(&value)) {
                 statement.bindBlob(index, text->view());
                 return;
             }
@@ -220,14 +220,14 @@ bool ModCatalogue::loadCurrent() {
 }
 
 FieldValue ModCatalogue::read(int position) {
-    if (position < 1 || position > kFieldCount) return GbkText();
+    if (position < 1 || position > kFieldCount) return CatalogueText();
     if (!loadCurrent()) return EmptyValue(InfoOf(position).kind);
     return (*cached_)[static_cast<std::size_t>(position - 1)];
 }
 
 FieldValue ModCatalogue::read(std::string_view name) {
     int position = PositionOf(name);
-    return position == 0 ? FieldValue(GbkText()) : read(position);
+    return position == 0 ? FieldValue(CatalogueText()) : read(position);
 }
 
 bool ModCatalogue::beginWrite() {
@@ -302,7 +302,7 @@ bool ModCatalogue::write(const std::vector<std::pair<Field, FieldValue>>& fields
     return endWrite(ok);
 }
 
-bool ModCatalogue::addRecord(std::int64_t number, const GbkText& code) {
+bool ModCatalogue::addRecord(std::int64_t number, const CatalogueText& code) {
     const NewRecord record{number, code.view()};
     return addRecords({&record, 1}) == 1;
 }
@@ -353,7 +353,7 @@ bool ModCatalogue::clear() {
     return endWrite(ok);
 }
 
-bool ModCatalogue::findCode(const GbkText& code) {
+bool ModCatalogue::findCode(const CatalogueText& code) {
     if (current_ < 1) return false;
     auto* prepared =
         statement(findCode_,
@@ -398,14 +398,14 @@ bool ModCatalogue::forEachRecord(const std::function<void(int, const ModRecord&)
 }
 
 bool ModCatalogue::forEachNumberAndCode(
-    const std::function<void(double number, const GbkText& code)>& visit) {
+    const std::function<void(double number, const CatalogueText& code)>& visit) {
     auto all = db_->prepare("SELECT \"序号\", \"编码\" FROM ModCatalogue ORDER BY rowid");
     if (!all) return false;
     for (;;) {
         auto step = all->step();
         if (step == SqliteStatement::Step::Done) return true;
         if (step == SqliteStatement::Step::Error) return false;
-        visit(all->columnDouble(0), GbkText::fromBytes(all->columnBytes(1)));
+        visit(all->columnDouble(0), CatalogueText::fromBytes(all->columnBytes(1)));
     }
 }
 

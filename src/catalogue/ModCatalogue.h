@@ -58,7 +58,7 @@ class ModCatalogue {
         std::int64_t number;
         std::string_view code;
     };
-    bool addRecord(std::int64_t number, const GbkText& code);
+    bool addRecord(std::int64_t number, const CatalogueText& code);
     // Appends records count+1, count+2, … many rows a statement; returns how many were written,
     // fewer than given only when a write failed (the rest are then not written).
     std::size_t addRecords(std::span<const NewRecord> records);
@@ -67,14 +67,15 @@ class ModCatalogue {
     bool truncate(int count);
 
     // Forward from the current record; on failure the current record stays where it was.
-    bool findCode(const GbkText& code);
+    bool findCode(const CatalogueText& code);
     bool findNumber(double number);
 
     // Every record in stored order, read with one query; the callback sees record n as n.
     bool forEachRecord(const std::function<void(int n, const ModRecord&)>& visit);
 
     // The 序号 (as a number, whatever its stored kind) and 编码 of every record, in stored order.
-    bool forEachNumberAndCode(const std::function<void(double number, const GbkText& code)>& visit);
+    bool forEachNumberAndCode(
+        const std::function<void(double number, const CatalogueText& code)>& visit);
 
     // While held, batches are not committed on their own: everything up to commit() lands as one.
     void holdBatch(bool hold) { holdBatch_ = hold; }

@@ -31,7 +31,7 @@ FieldValue EmptyValue(FieldKind kind) {
         case FieldKind::WholeNumber:
             return std::int64_t{0};
         case FieldKind::Text:
-            return GbkText();
+            return CatalogueText();
         case FieldKind::Logical:
             return false;
         case FieldKind::DateTime:

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 #include "platform/LocalDateTime.h"
 
 namespace kestavel {
@@ -58,7 +58,7 @@ const FieldInfo& InfoOf(int position);
 int PositionOf(std::string_view name);
 
 // One field's value with its kind. A date-time without a value is the empty date.
-using FieldValue = std::variant<std::int64_t, GbkText, bool, std::optional<LocalDateTime>>;
+using FieldValue = std::variant<std::int64_t, CatalogueText, bool, std::optional<LocalDateTime>>;
 
 FieldValue EmptyValue(FieldKind kind);
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -22,7 +22,7 @@ void PickHighlighted(const CommandContext& context, std::string_view namesHeadin
     for (int row : highlighted) list.setPicked(row, true);
     std::vector<std::string> names;
     for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.isPicked(row)) names.push_back(GbkToUtf8(list.cell(row, 0)));
+        if (list.isPicked(row)) names.push_back(Gb18030ToUtf8(list.cell(row, 0)));
     }
     context.window.resultBox->append("\r\n\r\n本次选择MOD个数：" +
                                      std::to_string(highlighted.size()));

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/CodePage.h"
+#include "platform/CatalogueText.h"
 #include "platform/FileSystem.h"
-#include "platform/GbkText.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 
@@ -25,10 +25,10 @@ WorkshopListing ListWorkshop(const std::string& folder) {
     }
     listing.order_.reserve(order.size());
     listing.codes_.reserve(order.size(), listing.listed_.byteCount());
-    GbkText gbk;
+    CatalogueText gbk;
     for (const std::uint32_t i : order) {
         const std::string_view name = listing.listed_[i];
-        if (TryUtf8ToGbk(name, gbk) && !gbk.empty()) {
+        if (TryUtf8ToGb18030(name, gbk) && !gbk.empty()) {
             listing.order_.push_back(i);
             listing.codes_.push_back(gbk.view());
         } else {
@@ -52,7 +52,8 @@ std::string UnusableLines(const std::vector<std::string>& unusable) {
     std::string lines = "\r\n以下目录名无法转为GBK编码，未索引：";
     for (const std::string& name : unusable) {
         // Shown with replacement marks where the bytes are not valid text.
-        lines += "\r\n" + (IsValidUtf8(name) ? name : GbkToUtf8(GbkText::fromBytes(name)));
+        lines +=
+            "\r\n" + (IsValidUtf8(name) ? name : Gb18030ToUtf8(CatalogueText::fromBytes(name)));
     }
     return lines;
 }

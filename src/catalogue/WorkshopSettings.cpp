@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -18,7 +18,7 @@ std::string_view TakeLine(std::string_view& rest) {
 
 std::string ToUnicode(std::string_view line) {
     if (IsValidUtf8(line)) return std::string(line);
-    return GbkToUtf8(GbkText::fromBytes(std::string(line)));
+    return Gb18030ToUtf8(CatalogueText::fromBytes(std::string(line)));
 }
 
 // Many GBK byte runs also read as valid UTF-8: the reading that names an existing folder wins,
@@ -27,7 +27,7 @@ std::string FolderToUnicode(std::string_view line) {
     if (!IsValidUtf8(line)) return ToUnicode(line);
     const std::string asUtf8(line);
     if (IsDirectory(asUtf8)) return asUtf8;
-    const std::string asGbk = GbkToUtf8(GbkText::fromBytes(asUtf8));
+    const std::string asGbk = Gb18030ToUtf8(CatalogueText::fromBytes(asUtf8));
     return IsDirectory(asGbk) ? asGbk : asUtf8;
 }
 

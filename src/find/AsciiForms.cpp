@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "find/GbkCharacters.h"
+#include "find/Gb18030Characters.h"
 
 namespace kestavel {
 namespace {
@@ -24,7 +24,7 @@ char AsciiFormOf(unsigned char lead, unsigned char trail) {
 
 }  // namespace
 
-std::string_view AsciiForms(const GbkText& text, std::string& buffer) {
+std::string_view AsciiForms(const CatalogueText& text, std::string& buffer) {
     const std::string_view bytes = text.view();
     // Every full-width form has the lead byte A1 or A3; without either byte there is none.
     const bool mayHoldForms = std::any_of(bytes.begin(), bytes.end(), [](char c) {
@@ -34,7 +34,7 @@ std::string_view AsciiForms(const GbkText& text, std::string& buffer) {
     buffer.clear();
     buffer.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t length = GbkCharacterLength(bytes, i);
+        const std::size_t length = Gb18030CharacterLength(bytes, i);
         const char ascii = length == 2 ? AsciiFormOf(static_cast<unsigned char>(bytes[i]),
                                                      static_cast<unsigned char>(bytes[i + 1]))
                                        : 0;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
@@ -12,6 +12,6 @@ namespace kestavel {
 // double-byte characters stay as they are, so markers such as 年 can still be recognised.
 // A text without full-width forms, such as nearly every cell, is handed back as it is; any
 // other is written into the buffer, which the result then shows.
-std::string_view AsciiForms(const GbkText& text, std::string& buffer);
+std::string_view AsciiForms(const CatalogueText& text, std::string& buffer);
 
 }  // namespace kestavel

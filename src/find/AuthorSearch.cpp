@@ -9,7 +9,7 @@
 #include "find/CellMatch.h"
 #include "find/FindReport.h"
 #include "find/HitScroll.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -22,15 +22,15 @@ constexpr int kAuthorColumn = Position(Field::Author) - 1;
 // about the hit.
 class AuthorTest {
   public:
-    AuthorTest(const std::vector<GbkText>& authors, std::unordered_set<std::string> exact,
+    AuthorTest(const std::vector<CatalogueText>& authors, std::unordered_set<std::string> exact,
                bool fuzzy)
         : exact_(std::move(exact)), fuzzy_(fuzzy) {
         if (fuzzy_) {
-            for (const GbkText& author : authors) contained_.emplace_back(author, true);
+            for (const CatalogueText& author : authors) contained_.emplace_back(author, true);
         }
     }
 
-    bool fits(const GbkText& cell) {
+    bool fits(const CatalogueText& cell) {
         if (!fuzzy_) return exact_.contains(cell.bytes());
         for (CellMatcher& author : contained_) {
             if (author.matches(cell)) return true;
@@ -50,12 +50,12 @@ void SelectedAuthorsSearch(const FindControls& controls) {
     ItemList& list = controls.list;
     const int rows = list.rowCount();
     int picked = 0;
-    std::vector<GbkText> authors;
+    std::vector<CatalogueText> authors;
     std::unordered_set<std::string> authorSet;
     for (int row = 0; row < rows; ++row) {
         if (!list.isPicked(row)) continue;
         ++picked;
-        GbkText author = list.cell(row, kAuthorColumn);
+        CatalogueText author = list.cell(row, kAuthorColumn);
         // The first of equal authors stays, in the order the picks were met.
         if (!author.empty() && authorSet.insert(author.bytes()).second) {
             authors.push_back(std::move(author));
@@ -95,7 +95,8 @@ void SelectedAuthorsSearch(const FindControls& controls) {
 
     controls.resultBox.append("\r\n\r\n当前共选择MOD个数：" + std::to_string(picked) +
                               "\r\n作者：\r\n");
-    for (const GbkText& author : authors) controls.resultBox.append(GbkToUtf8(author) + "\r\n");
+    for (const CatalogueText& author : authors)
+        controls.resultBox.append(Gb18030ToUtf8(author) + "\r\n");
     // Rows selected before the search stay selected and count as well.
     controls.resultBox.append(FoundRowsText(HighlightedRowCount(list), hits));
 }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "find/GbkCharacters.h"
+#include "find/Gb18030Characters.h"
 #include "platform/FoldedSearch.h"
 
 namespace kestavel {
@@ -14,7 +14,7 @@ bool MatchesAt(std::string_view subject, std::size_t start, std::string_view nee
     std::size_t i = 0;
     while (i < needle.size()) {
         const std::size_t at = start + i;
-        if (GbkCharacterLength(subject, at) == 2) {
+        if (Gb18030CharacterLength(subject, at) == 2) {
             if (subject[at] != needle[i]) return false;
             if (i + 1 < needle.size() && subject[at + 1] != needle[i + 1]) return false;
             i += 2;
@@ -31,11 +31,11 @@ bool MatchesAt(std::string_view subject, std::size_t start, std::string_view nee
 
 }  // namespace
 
-bool CellMatch(const GbkText& subject, const GbkText& searchText, bool fuzzy) {
+bool CellMatch(const CatalogueText& subject, const CatalogueText& searchText, bool fuzzy) {
     return CellMatcher(searchText, fuzzy).matches(subject);
 }
 
-CellMatcher::CellMatcher(const GbkText& searchText, bool fuzzy)
+CellMatcher::CellMatcher(const CatalogueText& searchText, bool fuzzy)
     : searchText_(searchText), fuzzy_(fuzzy) {}
 
 bool CellMatcher::matches(std::string_view text) {
@@ -53,7 +53,7 @@ bool CellMatcher::matches(std::string_view text) {
     for (const char* at = FindFolded(begin, end, needle); at != nullptr;
          at = FindFolded(at + 1, end, needle)) {
         const auto start = static_cast<std::size_t>(at - begin);
-        while (boundary < start) boundary += GbkCharacterLength(text, boundary);
+        while (boundary < start) boundary += Gb18030CharacterLength(text, boundary);
         if (boundary == start && MatchesAt(text, start, needle)) return true;
     }
     return false;

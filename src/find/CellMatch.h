@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
@@ -12,17 +12,17 @@ namespace kestavel {
 // and every other byte exactly, starting only at character boundaries (never on the second
 // byte of a double-byte character). An empty search text occurs in every non-empty subject and
 // in no empty one, so it never matches an empty subject.
-bool CellMatch(const GbkText& subject, const GbkText& searchText, bool fuzzy);
+bool CellMatch(const CatalogueText& subject, const CatalogueText& searchText, bool fuzzy);
 
 // CellMatch for one search text over many subjects.
 class CellMatcher {
   public:
-    CellMatcher(const GbkText& searchText, bool fuzzy);
-    bool matches(const GbkText& subject) { return matches(subject.view()); }
+    CellMatcher(const CatalogueText& searchText, bool fuzzy);
+    bool matches(const CatalogueText& subject) { return matches(subject.view()); }
     bool matches(std::string_view subject);
 
   private:
-    GbkText searchText_;
+    CatalogueText searchText_;
     bool fuzzy_;
 };
 

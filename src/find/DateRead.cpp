@@ -67,7 +67,7 @@ bool IsRealDateTime(const LocalDateTime& t) {
 
 }  // namespace
 
-LocalDateTime DateRead(const GbkText& cell) {
+LocalDateTime DateRead(const CatalogueText& cell) {
     std::string buffer;
     DateScanner scan(AsciiForms(cell, buffer));
     constexpr std::string_view kSigns = "-/.:";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 #include "platform/LocalDateTime.h"
 
 namespace kestavel {
@@ -13,6 +13,6 @@ inline constexpr LocalDateTime kEarliestDate{100, 1, 1, 0, 0, 0};
 // ".", ":", or its own marker 年 月 日 时 分; after the day also a blank); after the second the
 // text ends or 秒 follows. Missing parts read as 0. Full-width forms count as ASCII. A text
 // that gives no real calendar date and time of day reads as kEarliestDate.
-LocalDateTime DateRead(const GbkText& cell);
+LocalDateTime DateRead(const CatalogueText& cell);
 
 }  // namespace kestavel

@@ -6,7 +6,7 @@
 #include "find/CellMatch.h"
 #include "find/FindReport.h"
 #include "find/HitScroll.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -32,8 +32,8 @@ void EditFind(const FindControls& controls, const TextBox& searchCondition, Edit
     list.clearHighlight();
 
     // A text with a character GBK lacks cannot occur in any cell, so it finds nothing.
-    GbkText searchText;
-    const bool convertible = TryUtf8ToGbk(firstLine, searchText);
+    CatalogueText searchText;
+    const bool convertible = TryUtf8ToGb18030(firstLine, searchText);
     const bool fuzzy = controls.fuzzySearch.isChecked();
     CellMatcher matcher(searchText, fuzzy);
     HitNumbers hits;

@@ -1,19 +1,19 @@
 #include "find/FindReport.h"
 
 #include "app/JoinedList.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 
-void HitNumbers::add(const GbkText& number) {
-    static const GbkText kSeparator = Utf8ToGbk(kListSeparator);
+void HitNumbers::add(const CatalogueText& number) {
+    static const CatalogueText kSeparator = Utf8ToGb18030(kListSeparator);
     if (count_ > 0) joined_ += kSeparator;
     joined_ += number;
     ++count_;
 }
 
 std::string HitNumbers::joined() const {
-    return GbkToUtf8(joined_);
+    return Gb18030ToUtf8(joined_);
 }
 
 int HighlightedRowCount(const ItemList& list) {

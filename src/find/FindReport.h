@@ -3,20 +3,20 @@
 #include <string>
 
 #include "app/ItemList.h"
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
 // The 序号 texts of the rows a find selected, in list order; shown joined by "，".
 class HitNumbers {
   public:
-    void add(const GbkText& number);
+    void add(const CatalogueText& number);
     int count() const { return count_; }
     // UTF-8, for the result box.
     std::string joined() const;
 
   private:
-    GbkText joined_;
+    CatalogueText joined_;
     int count_ = 0;
 };
 

@@ -10,8 +10,8 @@
 #include "find/CellMatch.h"
 #include "find/FindReport.h"
 #include "find/HitScroll.h"
-#include "platform/CodePage.h"
 #include "platform/FoldedSearch.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -148,8 +148,8 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
     }
 
     // A text with a character GBK lacks cannot occur in any cell, so it finds nothing.
-    GbkText searchText;
-    const bool convertible = TryUtf8ToGbk(typed, searchText);
+    CatalogueText searchText;
+    const bool convertible = TryUtf8ToGb18030(typed, searchText);
     const bool byNumber = *item == SearchItem::Number;
     const bool fuzzy = !byNumber && context.window.fuzzySearch->isChecked();
     const int column = SubjectColumn(*item);
@@ -199,7 +199,7 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
     // description the scan passed over.
     if (lastDescriptionRow >= 0) {
         JoinedDescription(list, lastDescriptionRow, joined);
-        context.itemView.description->setText(DescriptionLines(GbkText::fromBytes(joined)));
+        context.itemView.description->setText(DescriptionLines(CatalogueText::fromBytes(joined)));
     }
     if (examinedAny) list.focus();
 

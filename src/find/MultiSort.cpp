@@ -7,7 +7,7 @@
 
 #include "find/SortKeys.h"
 #include "find/WholeNumber.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -17,7 +17,7 @@ constexpr int kNoColumn = -1;
 constexpr int kDecimalPlaces = 4;
 
 int ColumnOf(const std::string& cell) {
-    const GbkText text = Utf8ToGbk(cell);
+    const CatalogueText text = Utf8ToGb18030(cell);
     const WholeNumber whole = ReadWholeNumber(text, 0);
     if (whole > WholeNumber()) {
         const std::optional<std::int64_t> number = whole.value();

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "find/DateRead.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 #include "platform/LeadingBytes.h"
 
 namespace kestavel {
@@ -47,7 +47,7 @@ class PartKeyer {
              std::vector<std::uint64_t>& leads, ColumnKeys::Part& part) {
         fetch(source.column, first, end);
         for (std::size_t row = first; row < end; ++row) {
-            const GbkText& cell = *cells_[row - first];
+            const CatalogueText& cell = *cells_[row - first];
             switch (source.kind) {
                 case KeyKind::Text: {
                     decoder_.toUtf16(cell, text_);
@@ -78,18 +78,18 @@ class PartKeyer {
     void fetch(int column, std::size_t first, std::size_t end) {
         cells_.clear();
         for (std::size_t row = first; row < end; ++row) {
-            const GbkText& cell = list_.cell(static_cast<int>(row), column);
+            const CatalogueText& cell = list_.cell(static_cast<int>(row), column);
             __builtin_prefetch(&cell);
             cells_.push_back(&cell);
         }
-        for (const GbkText* cell : cells_) __builtin_prefetch(cell->view().data());
+        for (const CatalogueText* cell : cells_) __builtin_prefetch(cell->view().data());
     }
 
     const ItemList& list_;
     const Collation& collation_;
-    GbkDecoder decoder_;
+    Gb18030Decoder decoder_;
     std::u16string text_;
-    std::vector<const GbkText*> cells_;
+    std::vector<const CatalogueText*> cells_;
 };
 
 struct Entry {

@@ -31,7 +31,7 @@ struct ScannedNumber {
     std::int64_t exponent = 0;
 };
 
-ScannedNumber ScanNumber(const GbkText& cell) {
+ScannedNumber ScanNumber(const CatalogueText& cell) {
     std::string buffer;
     const std::string_view text = AsciiForms(cell, buffer);
     ScannedNumber number;
@@ -82,12 +82,12 @@ std::optional<std::int64_t> WholeNumber::value() const {
     return sign_ * static_cast<std::int64_t>(leading_);
 }
 
-int NumberSign(const GbkText& cell) {
+int NumberSign(const CatalogueText& cell) {
     const ScannedNumber number = ScanNumber(cell);
     return number.mantissa.find_first_not_of('0') == std::string::npos ? 0 : number.sign;
 }
 
-WholeNumber ReadWholeNumber(const GbkText& cell, int decimalPlaces) {
+WholeNumber ReadWholeNumber(const CatalogueText& cell, int decimalPlaces) {
     const ScannedNumber scanned = ScanNumber(cell);
     const std::string& mantissa = scanned.mantissa;
     // How many digits stand before the decimal point once the number is scaled, counted from

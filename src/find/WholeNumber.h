@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
@@ -22,11 +22,11 @@ class WholeNumber {
     std::optional<std::int64_t> value() const;
 
   private:
-    friend WholeNumber ReadWholeNumber(const GbkText& cell, int decimalPlaces);
+    friend WholeNumber ReadWholeNumber(const CatalogueText& cell, int decimalPlaces);
 
     // -1, 0 or 1 as the number a cell begins with, read the same way but never cut, is below, at or
     // above zero; a fraction such as 0.5 is above zero though it cuts to 0.
-    int NumberSign(const GbkText& cell);
+    int NumberSign(const CatalogueText& cell);
 
     int sign_ = 0;                 // -1, 0 or 1
     std::int64_t digitCount_ = 0;  // digits of the magnitude; 0 for zero
@@ -40,10 +40,10 @@ class WholeNumber {
 // zero. Full-width forms count as ASCII; leading white space is skipped; then an optional sign,
 // digits, an optional decimal point with digits and an optional exponent are read up to the
 // first character that does not fit. A cell that does not begin with a number reads as 0.
-WholeNumber ReadWholeNumber(const GbkText& cell, int decimalPlaces);
+WholeNumber ReadWholeNumber(const CatalogueText& cell, int decimalPlaces);
 
 // -1, 0 or 1 as the number a cell begins with, read the same way but never cut, is below, at or
 // above zero; a fraction such as 0.5 is above zero though it cuts to 0.
-int NumberSign(const GbkText& cell);
+int NumberSign(const CatalogueText& cell);
 
 }  // namespace kestavel

@@ -10,9 +10,9 @@
 
 #include "output/CopyTarget.h"
 #include "output/ItemTree.h"
-#include "platform/CodePage.h"
 #include "platform/FileCopy.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -256,10 +256,11 @@ void CopyEngine::start() {
     const ItemList& list = window_.list;
     for (int row = 0; row < list.rowCount(); ++row) {
         if (!list.isPicked(row)) continue;
-        job.ids.push_back(GbkToUtf8(list.cell(row, picture ? kPictureCodeColumn : kCodeColumn)));
+        job.ids.push_back(
+            Gb18030ToUtf8(list.cell(row, picture ? kPictureCodeColumn : kCodeColumn)));
         if (picture) continue;
         if (!numbers.empty()) numbers += "，";
-        numbers += GbkToUtf8(list.cell(row, kNumberColumn));
+        numbers += Gb18030ToUtf8(list.cell(row, kNumberColumn));
     }
     const std::string count = std::to_string(job.ids.size());
     window_.resultBox.append(picture ? "\r\n当前共选择MOD个数：" + count

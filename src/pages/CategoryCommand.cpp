@@ -44,7 +44,7 @@ using WrittenValues = std::array<FieldValue, kFieldCount - kFirstWritten + 1>;
 // change the list's rows.
 struct Record {
     int n;
-    GbkText code;
+    CatalogueText code;
     WrittenValues stored;
 };
 
@@ -52,19 +52,19 @@ struct Record {
 Fields FieldsOf(const CategoryReading& reading) {
     Fields fields;
     if (reading.mainCategory) {
-        fields.emplace_back(Field::MainCategory, GbkText::fromBytes(*reading.mainCategory));
+        fields.emplace_back(Field::MainCategory, CatalogueText::fromBytes(*reading.mainCategory));
     }
     for (std::size_t i = 0; i < reading.details.size(); ++i) {
         if (!reading.details[i]) continue;
         fields.emplace_back(static_cast<Field>(Position(Field::Detail1) + static_cast<int>(i)),
-                            GbkText::fromBytes(*reading.details[i]));
+                            CatalogueText::fromBytes(*reading.details[i]));
     }
     if (reading.updateDate) fields.emplace_back(Field::UpdateDate, reading.updateDate);
     return fields;
 }
 
 // The fields an item's saved page gives; none when it has no page that can be read.
-Fields PageFields(std::string_view workshopFolder, const GbkText& code) {
+Fields PageFields(std::string_view workshopFolder, const CatalogueText& code) {
     const auto page = PageDocument::open(ItemFolder(workshopFolder, code).page());
     if (!page) return {};
     // A date without a year is taken to lie in the year the page was saved.

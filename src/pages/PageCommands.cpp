@@ -19,8 +19,8 @@
 #include "pages/PageDocument.h"
 #include "pages/PageExtraction.h"
 #include "pages/PageFetch.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -30,14 +30,14 @@ namespace {
 struct Item {
     int n = 0;
     std::string number;  // 序号 as the progress lines and failure lists show it
-    GbkText code;
+    CatalogueText code;
     bool gone = false;
     // The text fields by position − 1; only those a command reads or writes are filled, and
     // marked in `loaded` (bit position − 1).
-    std::array<GbkText, kFieldCount> texts;
+    std::array<CatalogueText, kFieldCount> texts;
     std::uint32_t loaded = 0;
 
-    const GbkText& text(Field field) const {
+    const CatalogueText& text(Field field) const {
         return texts[static_cast<std::size_t>(Position(field) - 1)];
     }
 };
@@ -48,8 +48,8 @@ std::vector<Item> ReadItems(ModCatalogue& catalogue, std::initializer_list<Field
     catalogue.forEachRecord([&](int n, const ModRecord& record) {
         Item& item = items.emplace_back();
         item.n = n;
-        item.number = GbkToUtf8(DisplayText(record[Position(Field::Number) - 1]));
-        if (const auto* code = std::get_if<GbkText>(&record[Position(Field::Code) - 1])) {
+        item.number = Gb18030ToUtf8(DisplayText(record[Position(Field::Number) - 1]));
+        if (const auto* code = std::get_if<CatalogueText>(&record[Position(Field::Code) - 1])) {
             item.code = *code;
         }
         if (const auto* gone = std::get_if<bool>(&record[Position(Field::Gone) - 1])) {
@@ -57,7 +57,7 @@ std::vector<Item> ReadItems(ModCatalogue& catalogue, std::initializer_list<Field
         }
         for (Field field : fields) {
             const auto index = static_cast<std::size_t>(Position(field) - 1);
-            if (const auto* text = std::get_if<GbkText>(&record[index])) {
+            if (const auto* text = std::get_if<CatalogueText>(&record[index])) {
                 item.texts[index] = *text;
                 item.loaded |= std::uint32_t{1} << index;
             }
@@ -90,7 +90,7 @@ class ItemChanges {
   public:
     explicit ItemChanges(const Item& before) : before_(before) {}
     void set(Field field, const FieldValue& value) {
-        const auto* text = std::get_if<GbkText>(&value);
+        const auto* text = std::get_if<CatalogueText>(&value);
         const int index = Position(field) - 1;
         const bool unchanged =
             text && ((before_.loaded >> index) & 1U) != 0 && *text == before_.text(field);
@@ -124,7 +124,7 @@ void DownloadPages(const CommandContext& context) {
             const Item& item = items[i];
             if (frame.stopRequested()) break;
             if (item.gone) continue;
-            const GbkText& code = item.code;
+            const CatalogueText& code = item.code;
             // Both settings are taken from their boxes at the moment of use.
             const ItemFolder folder(WorkshopFolder(context.settings), code);
             const std::string path = folder.page();
@@ -133,7 +133,7 @@ void DownloadPages(const CommandContext& context) {
             const std::string address = PageAddress(context.settings.pagePrefix->text(), code);
             frame.beforeItem();
             const std::string progress =
-                "正在下载网页文档，序号：" + item.number + "，目录名：" + GbkToUtf8(code);
+                "正在下载网页文档，序号：" + item.number + "，目录名：" + Gb18030ToUtf8(code);
             // The page is complete under its temporary name before it takes the real one, so a
             // cut page is never taken for a saved one.
             auto job = [&outcome = outcomes[i], address, temporary = folder.temporaryPage(),
@@ -153,7 +153,7 @@ void DownloadPages(const CommandContext& context) {
         fetches.finish();
     }
     const FetchTally tally = TallyFetches(outcomes, [&](std::size_t i) {
-        return std::pair(items[i].number, GbkToUtf8(items[i].code));
+        return std::pair(items[i].number, Gb18030ToUtf8(items[i].code));
     });
     const std::string summary =
         "下载网页文档完成，共下载文档" + std::to_string(tally.fetched) + "个";
@@ -182,7 +182,7 @@ void ExtractModInformation(const CommandContext& context) {
         if (!page) continue;
         frame.beforeItem();
         frame.setProgress("正在获取MOD信息，序号：" + item.number + "，目录名：" +
-                          GbkToUtf8(item.code));
+                          Gb18030ToUtf8(item.code));
 
         const bool wantTitle = item.text(Field::Name).empty();
         const bool wantDescription = item.text(Field::Description1).empty();
@@ -229,12 +229,12 @@ void ExtractPreviewAddresses(const CommandContext& context) {
         if (!item.text(Field::PictureAddress).empty() || item.gone) continue;
         frame.beforeItem();
         frame.setProgress("正在获取预览图地址，序号：" + item.number + "，目录名：" +
-                          GbkToUtf8(item.code));
+                          Gb18030ToUtf8(item.code));
         auto page =
             PageDocument::open(ItemFolder(WorkshopFolder(context.settings), item.code).page());
         if (!page) continue;
         // Stored as the bytes stand in the page: addresses are not converted.
-        GbkText address = GbkText::fromBytes(ExtractPreviewAddress(*page));
+        CatalogueText address = CatalogueText::fromBytes(ExtractPreviewAddress(*page));
         page.reset();
         ItemChanges changes(item);
         changes.set(Field::PictureAddress, address);

@@ -10,9 +10,9 @@
 #include <iterator>
 
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/FoldedSearch.h"
+#include "platform/Gb18030.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTAVEL_ASAN 1
@@ -73,8 +73,8 @@ SpareBuffer& Spare() {
 
 }  // namespace
 
-std::string PageAddress(std::string_view pagePrefix, const GbkText& code) {
-    return std::string(pagePrefix) + GbkToUtf8(code);
+std::string PageAddress(std::string_view pagePrefix, const CatalogueText& code) {
+    return std::string(pagePrefix) + Gb18030ToUtf8(code);
 }
 
 std::unique_ptr<PageDocument> PageDocument::open(const std::string& path) {

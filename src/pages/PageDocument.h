@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 #include "platform/LocalDateTime.h"
 
 namespace kestavel {
@@ -27,7 +27,7 @@ constexpr bool IsLiveByMarkers(bool liveMarker, bool errorTitle, bool removedIte
 }
 
 // The workshop page prefix immediately followed by the 编码, nothing inserted or encoded.
-std::string PageAddress(std::string_view pagePrefix, const GbkText& code);
+std::string PageAddress(std::string_view pagePrefix, const CatalogueText& code);
 
 // The failure rule: a file of 3 bytes or fewer, or none (a negative size), is a failed download.
 constexpr bool IsFailedDownload(std::int64_t size) {

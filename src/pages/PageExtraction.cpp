@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "pages/PageMarkers.h"
-#include "platform/CodePage.h"
 #include "platform/FoldedSearch.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -87,12 +87,12 @@ std::string_view CutIndentedPreviewAddress(std::string_view line) {
     return end == std::string_view::npos ? std::string_view() : address.substr(0, end);
 }
 
-DescriptionPieces SplitDescription(const GbkText& description) {
+DescriptionPieces SplitDescription(const CatalogueText& description) {
     DescriptionPieces pieces;
     const std::string_view bytes = description.view();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const auto start = static_cast<std::int64_t>(i * kDescriptionPieceBytes + 1);
-        pieces[i] = GbkText::fromBytes(
+        pieces[i] = CatalogueText::fromBytes(
             std::string(Piece(bytes, start, static_cast<std::int64_t>(kDescriptionPieceBytes))));
     }
     return pieces;
@@ -131,10 +131,10 @@ ModInformation ExtractModInformation(PageDocument& page, bool wantTitle, bool wa
     if (wantDescription && hits[kDescription]) {
         // The second line after the marker's line; a page that ends before it gives an empty
         // line, and so an empty description.
-        GbkText description;
+        CatalogueText description;
         if (auto first = page.lineAfter(hits[kDescription]->line)) {
             if (auto second = page.lineAfter(*first)) {
-                description = Utf8ToGbk(CutDescription(page.text(*second)));
+                description = Utf8ToGb18030(CutDescription(page.text(*second)));
             }
         }
         info.description = std::move(description);
@@ -142,16 +142,16 @@ ModInformation ExtractModInformation(PageDocument& page, bool wantTitle, bool wa
     std::string_view author;
     if (hits[kAuthorLine]) author = CutAuthor(page.text(hits[kAuthorLine]->line));
     if (!author.empty()) {
-        info.author = Utf8ToGbk(author);
+        info.author = Utf8ToGb18030(author);
     } else if (const std::string crumb =
                    BreadcrumbAuthor(page, page.findFirst(kBreadcrumbAuthorMarker));
                !crumb.empty()) {
-        info.author = Utf8ToGbk(crumb);
+        info.author = Utf8ToGb18030(crumb);
     } else if (!hits[kAuthorLine]) {
         // Only pages without the author line are searched for the creator block.
         if (auto fallback = page.findFirst(kAuthorFallbackMarker)) {
             if (auto next = page.lineAfter(fallback->line)) {
-                info.author = Utf8ToGbk(CutFallbackAuthor(page.text(*next)));
+                info.author = Utf8ToGb18030(CutFallbackAuthor(page.text(*next)));
             }
         }
     }
@@ -159,11 +159,11 @@ ModInformation ExtractModInformation(PageDocument& page, bool wantTitle, bool wa
         std::string_view title;
         if (hits[kTitle]) title = CutTitle(page.text(hits[kTitle]->line));
         if (!title.empty()) {
-            info.title = Utf8ToGbk(title);
+            info.title = Utf8ToGb18030(title);
         } else if (auto current = page.findFirst(kCurrentTitleMarker)) {
-            info.title = Utf8ToGbk(CutCurrentTitle(page.text(current->line)));
+            info.title = Utf8ToGb18030(CutCurrentTitle(page.text(current->line)));
         } else if (hits[kTitle]) {
-            info.title = GbkText();
+            info.title = CatalogueText();
         }
     }
     info.live = IsLiveByMarkers(hits[kLive].has_value(), hits[kErrorTitle].has_value(),

@@ -7,7 +7,7 @@
 
 #include "catalogue/ModRecord.h"
 #include "pages/PageDocument.h"
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
@@ -56,17 +56,17 @@ std::string_view CutPreviewAddress(std::string_view line);
 // empty when the line is not such a line or the address has neither.
 std::string_view CutIndentedPreviewAddress(std::string_view line);
 
-using DescriptionPieces = std::array<GbkText, kDescriptionPieces>;
+using DescriptionPieces = std::array<CatalogueText, kDescriptionPieces>;
 // Piece i (from 1) holds bytes (i − 1) × 256 + 1 to i × 256 of the GBK description, cut at
 // exact byte boundaries; pieces past its end are empty and bytes past 2048 are lost.
-DescriptionPieces SplitDescription(const GbkText& description);
+DescriptionPieces SplitDescription(const CatalogueText& description);
 
 // What the information command takes from one page, every text converted to GBK.
 struct ModInformation {
     bool live = false;                   // the live marker and neither of the removed-item forms
-    GbkText author;                      // always written
-    std::optional<GbkText> title;        // nothing when no line holds the title marker
-    std::optional<GbkText> description;  // nothing when no line holds the description marker
+    CatalogueText author;                // always written
+    std::optional<CatalogueText> title;  // nothing when no line holds the title marker
+    std::optional<CatalogueText> description;  // nothing when no line holds the description marker
 };
 
 // Reads the page once for everything: the live check, the author (main way; else the

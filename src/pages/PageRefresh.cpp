@@ -12,8 +12,8 @@
 #include "pages/PageCommands.h"
 #include "pages/PageDocument.h"
 #include "pages/PageFetch.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -26,13 +26,14 @@ constexpr const char* kReextractProgress =
 
 struct PickedItem {
     std::string number;  // the row's 序号 text, UTF-8
-    GbkText code;
+    CatalogueText code;
 };
 
 std::vector<PickedItem> PickedItems(const ItemList& list) {
     std::vector<PickedItem> items;
     for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.isPicked(row)) items.push_back({GbkToUtf8(list.cell(row, 0)), list.cell(row, 1)});
+        if (list.isPicked(row))
+            items.push_back({Gb18030ToUtf8(list.cell(row, 0)), list.cell(row, 1)});
     }
     return items;
 }
@@ -86,7 +87,7 @@ void RefreshPages(const CommandContext& edit) {
             if (saved && !SavedPageDue(path, edit)) continue;
             frame.beforeItem();
             const std::string progress =
-                "正在下载网页文档，序号：" + item.number + "，目录名：" + GbkToUtf8(item.code);
+                "正在下载网页文档，序号：" + item.number + "，目录名：" + Gb18030ToUtf8(item.code);
             // The fresh copy is complete under the temporary name before it takes the page's
             // name, so the item always has its last good page and nothing half written is kept.
             auto job = [&outcome = outcomes[i], saved, path, temporary = folder.temporaryPage(),
@@ -117,7 +118,7 @@ void RefreshPages(const CommandContext& edit) {
         fetches.finish();
     }
     const FetchTally tally = TallyFetches(outcomes, [&](std::size_t i) {
-        return std::pair(items[i].number, GbkToUtf8(items[i].code));
+        return std::pair(items[i].number, Gb18030ToUtf8(items[i].code));
     });
     const std::string summary =
         "更新网页文档完成，共下载文档" + std::to_string(tally.fetched) + "个";

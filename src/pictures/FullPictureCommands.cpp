@@ -10,8 +10,8 @@
 #include "catalogue/ItemFolder.h"
 #include "catalogue/PickMarks.h"
 #include "pages/PageDocument.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 #include "platform/HttpClient.h"
 
 namespace kestavel {
@@ -23,14 +23,14 @@ constexpr std::size_t kLargestDiscarded = 10240;
 struct PickedRow {
     int row;
     std::string number;  // 序号 as UTF-8
-    GbkText code;
+    CatalogueText code;
 };
 
 std::vector<PickedRow> CollectPickedRows(const ItemList& list) {
     std::vector<PickedRow> rows;
     for (int row = 0; row < list.rowCount(); ++row) {
         if (list.isPicked(row))
-            rows.push_back({row, GbkToUtf8(list.cell(row, 0)), list.cell(row, 1)});
+            rows.push_back({row, Gb18030ToUtf8(list.cell(row, 0)), list.cell(row, 1)});
     }
     return rows;
 }
@@ -80,7 +80,7 @@ void FullPictureDownload(const CommandContext& edit, std::span<const std::string
             if (auto page = PageDocument::open(folder.page())) {
                 addresses = PictureAddresses(*page, markers);
             }
-            const std::string code = GbkToUtf8(item.code);
+            const std::string code = Gb18030ToUtf8(item.code);
             for (std::size_t k = 1; k <= addresses.size(); ++k) {
                 const std::string path = folder.fullPicture(static_cast<int>(k));
                 const std::string name = std::filesystem::path(path).filename().string();
@@ -142,7 +142,7 @@ void FullPictureCheck(const CommandContext& edit) {
         if (!ListDirectory(folder.path(), ListFilter::Everything, "*_pic*.jpg").empty()) continue;
         rows.push_back(item.row);
         numbers.push_back(item.number);
-        codes.push_back(GbkToUtf8(item.code));
+        codes.push_back(Gb18030ToUtf8(item.code));
     }
     // No events run between the items, so highlighting and scrolling once at the end shows
     // what doing it item by item would.

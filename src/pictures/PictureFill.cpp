@@ -19,7 +19,7 @@ void PictureFill(const CommandContext& source, const PictureWindowOpener& open) 
     source.services.pump->runEvents(1);
 
     const ItemList& list = *source.window.list;
-    std::vector<GbkText> codes;
+    std::vector<CatalogueText> codes;
     for (int row = 0; row < list.rowCount(); ++row) {
         if (list.isPicked(row)) codes.push_back(list.cell(row, 1));
     }
@@ -42,7 +42,7 @@ void PictureFill(const CommandContext& source, const PictureWindowOpener& open) 
     viewResults.append("正在生成预览图，请稍等...");
 
     std::vector<Thumbnail> pictures;
-    for (const GbkText& code : codes) {
+    for (const CatalogueText& code : codes) {
         if (frame.stopRequested() || viewFrame.stopRequested()) break;
         const std::string path = ItemFolder(WorkshopFolder(source.settings), code).preview();
         // An item without a preview picture gets no entry.

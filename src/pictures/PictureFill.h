@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/CommandContext.h"
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
 // One picture of the picture window: the item's 编码 and its thumbnail.
 struct Thumbnail {
-    GbkText code;
+    CatalogueText code;
     QImage image;
 };
 

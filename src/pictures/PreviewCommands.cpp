@@ -15,8 +15,8 @@
 #include "pages/FetchTally.h"
 #include "pictures/PreviewFiles.h"
 #include "pictures/VariantFetch.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 #include "platform/HttpClient.h"
 #include "platform/Md5.h"
 
@@ -26,8 +26,8 @@ namespace {
 constexpr std::int64_t kSmallestReplacement = 1024;
 
 struct PickedItem {
-    GbkText number;
-    GbkText code;
+    CatalogueText number;
+    CatalogueText code;
     std::string address;
 };
 
@@ -39,7 +39,7 @@ std::vector<PickedItem> CollectPickedItems(const CommandContext& edit, ModCatalo
         PickedItem item{list.cell(row, 0), list.cell(row, 1), {}};
         // The row's 序号 names its record, whatever order or subset the list shows.
         if (catalogue.goToRecord(RecordNumberOf(item.number))) {
-            item.address = std::get<GbkText>(catalogue.read(Field::PictureAddress)).bytes();
+            item.address = std::get<CatalogueText>(catalogue.read(Field::PictureAddress)).bytes();
         }
         items.push_back(std::move(item));
     }
@@ -88,14 +88,15 @@ void PreviewDownload(const CommandContext& context) {
         for (std::size_t i = 0; i < count; ++i) {
             if (frame.stopRequested()) break;
             catalogue->goToRecord(static_cast<int>(i) + 1);
-            const GbkText code = std::get<GbkText>(catalogue->read(Field::Code));
+            const CatalogueText code = std::get<CatalogueText>(catalogue->read(Field::Code));
             const std::string address =
-                std::get<GbkText>(catalogue->read(Field::PictureAddress)).bytes();
+                std::get<CatalogueText>(catalogue->read(Field::PictureAddress)).bytes();
             const std::string folder = WorkshopFolder(context.settings);
             const PreviewFiles files = PreviewFiles::of(folder, code);
             if (!fetches.awaitKey(files.picture)) break;
             if (address.empty() || PathExists(files.picture)) continue;
-            labels[i] = {GbkToUtf8(DisplayText(catalogue->read(Field::Number))), GbkToUtf8(code)};
+            labels[i] = {Gb18030ToUtf8(DisplayText(catalogue->read(Field::Number))),
+                         Gb18030ToUtf8(code)};
             frame.beforeItem();
             const std::string progress =
                 "正在下载预览图，序号：" + labels[i].first + "，目录名：" + labels[i].second;
@@ -167,8 +168,8 @@ void PreviewRefresh(const CommandContext& edit) {
                 if (!age || !window.admits(*age)) continue;
             }
             frame.beforeItem();
-            const std::string progress = "正在下载预览图，序号：" + GbkToUtf8(item.number) +
-                                         "，目录名：" + GbkToUtf8(item.code);
+            const std::string progress = "正在下载预览图，序号：" + Gb18030ToUtf8(item.number) +
+                                         "，目录名：" + Gb18030ToUtf8(item.code);
             auto job = [&outcome = outcomes[i], present, files, address = item.address,
                         keepBackup =
                             edit.window.keepPreviewBackup->isChecked()](FetchWorker& worker) {
@@ -195,7 +196,7 @@ void PreviewRefresh(const CommandContext& edit) {
         fetches.finish();
     }
     const FetchTally tally = TallyFetches(outcomes, [&](std::size_t i) {
-        return std::pair(GbkToUtf8(items[i].number), GbkToUtf8(items[i].code));
+        return std::pair(Gb18030ToUtf8(items[i].number), Gb18030ToUtf8(items[i].code));
     });
     frame.finish("更新预览图完成，共下载预览图" + std::to_string(tally.fetched) + "个",
                  FailureReport(kRefreshFailedHeading, tally.failures));

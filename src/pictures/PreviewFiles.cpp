@@ -4,7 +4,7 @@
 
 namespace kestavel {
 
-PreviewFiles PreviewFiles::of(const std::string& workshopFolder, const GbkText& code) {
+PreviewFiles PreviewFiles::of(const std::string& workshopFolder, const CatalogueText& code) {
     const ItemFolder folder(workshopFolder, code);
     return PreviewFiles{folder.preview(), folder.previewTemporary(), folder.previewBackup()};
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel {
 
@@ -13,7 +13,7 @@ struct PreviewFiles {
     std::string temporary;
     std::string backup;
 
-    static PreviewFiles of(const std::string& workshopFolder, const GbkText& code);
+    static PreviewFiles of(const std::string& workshopFolder, const CatalogueText& code);
 };
 
 }  // namespace kestavel

@@ -14,7 +14,7 @@
 #include <random>
 
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace fs = std::filesystem;
@@ -44,10 +44,10 @@ std::string PathAsOnDisk(const std::string& path) {
         start = end + 1;
         if (part.empty()) continue;
         const std::string asText = JoinPath(found, part);
-        GbkText bytes;
+        CatalogueText bytes;
         if (PathExists(asText)) {
             found = asText;
-        } else if (TryUtf8ToGbk(part, bytes) && PathExists(JoinPath(found, bytes.bytes()))) {
+        } else if (TryUtf8ToGb18030(part, bytes) && PathExists(JoinPath(found, bytes.bytes()))) {
             found = JoinPath(found, bytes.bytes());
         } else {
             return path;

@@ -11,7 +11,7 @@
 
 namespace kestavel {
 namespace {
-const GbkText kEmptyCell;
+const CatalogueText kEmptyCell;
 }
 
 ItemTableModel::ItemTableModel(std::vector<Column> columns, QObject* parent)
@@ -27,7 +27,7 @@ int ItemTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
-const GbkText& ItemTableModel::cell(int row, int column) const {
+const CatalogueText& ItemTableModel::cell(int row, int column) const {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0) return kEmptyCell;
     const ItemRow& cells = rows_[static_cast<std::size_t>(row)];
     return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)]
@@ -70,7 +70,7 @@ Qt::ItemFlags ItemTableModel::flags(const QModelIndex& index) const {
     return flags;
 }
 
-void ItemTableModel::setCell(int row, int column, const GbkText& text) {
+void ItemTableModel::setCell(int row, int column, const CatalogueText& text) {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 ||
         column >= static_cast<int>(columns_.size())) {
         return;
@@ -222,7 +222,7 @@ void ItemListView::focusInEvent(QFocusEvent* event) {
     focusing_ = false;
 }
 
-void ItemListView::setCell(int row, int column, const GbkText& text) {
+void ItemListView::setCell(int row, int column, const CatalogueText& text) {
     model_->setCell(row, column, text);
 }
 

@@ -27,8 +27,8 @@ class ItemTableModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     const std::vector<Column>& columns() const { return columns_; }
-    const GbkText& cell(int row, int column) const;
-    void setCell(int row, int column, const GbkText& text);
+    const CatalogueText& cell(int row, int column) const;
+    void setCell(int row, int column, const CatalogueText& text);
     void appendRows(std::vector<ItemRow> rows);
     void removeAllRows();
     bool isPicked(int row) const { return picked_[static_cast<std::size_t>(row)] != 0; }
@@ -57,8 +57,10 @@ class ItemListView : public QTableView, public ItemList {
 
     int rowCount() const override { return model_->rowCount(); }
     int columnCount() const override { return model_->columnCount(); }
-    const GbkText& cell(int row, int column) const override { return model_->cell(row, column); }
-    void setCell(int row, int column, const GbkText& text) override;
+    const CatalogueText& cell(int row, int column) const override {
+        return model_->cell(row, column);
+    }
+    void setCell(int row, int column, const CatalogueText& text) override;
     void appendRows(std::vector<ItemRow> rows) override;
     void removeAllRows() override;
     bool isPicked(int row) const override;

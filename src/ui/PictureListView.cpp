@@ -10,7 +10,7 @@
 
 namespace kestavel {
 namespace {
-const GbkText kNoText;
+const CatalogueText kNoText;
 }
 
 int PictureListModel::rowCount(const QModelIndex& parent) const {
@@ -51,11 +51,11 @@ bool PictureListModel::removeRows(int row, int count, const QModelIndex& parent)
     return true;
 }
 
-const GbkText& PictureListModel::code(int row) const {
+const CatalogueText& PictureListModel::code(int row) const {
     return valid(row) ? entries_[static_cast<std::size_t>(row)].picture.code : kNoText;
 }
 
-void PictureListModel::setCode(int row, const GbkText& code) {
+void PictureListModel::setCode(int row, const CatalogueText& code) {
     if (!valid(row)) return;
     entries_[static_cast<std::size_t>(row)].picture.code = code;
     const QModelIndex changed = index(row);
@@ -123,17 +123,18 @@ PictureListView::PictureListView(QWidget* parent)
     setItemDelegate(new ThumbnailDelegate(this));
 }
 
-const GbkText& PictureListView::cell(int row, int column) const {
+const CatalogueText& PictureListView::cell(int row, int column) const {
     return column == 0 ? model_->code(row) : kNoText;
 }
 
-void PictureListView::setCell(int row, int column, const GbkText& text) {
+void PictureListView::setCell(int row, int column, const CatalogueText& text) {
     if (column == 0) model_->setCode(row, text);
 }
 
 void PictureListView::appendRows(std::vector<ItemRow> rows) {
     std::vector<Thumbnail> pictures;
-    for (ItemRow& row : rows) pictures.push_back({row.empty() ? GbkText() : row[0], QImage()});
+    for (ItemRow& row : rows)
+        pictures.push_back({row.empty() ? CatalogueText() : row[0], QImage()});
     model_->appendPictures(std::move(pictures));
 }
 

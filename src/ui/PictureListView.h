@@ -23,8 +23,8 @@ class PictureListModel : public QAbstractListModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
-    const GbkText& code(int row) const;
-    void setCode(int row, const GbkText& code);
+    const CatalogueText& code(int row) const;
+    void setCode(int row, const CatalogueText& code);
     // Replaces every picture; none of the new ones is picked.
     void setPictures(std::vector<Thumbnail> pictures);
     void appendPictures(std::vector<Thumbnail> pictures);
@@ -54,8 +54,8 @@ class PictureListView : public QListView, public ItemList {
 
     int rowCount() const override { return model_->rowCount(); }
     int columnCount() const override { return 1; }
-    const GbkText& cell(int row, int column) const override;
-    void setCell(int row, int column, const GbkText& text) override;
+    const CatalogueText& cell(int row, int column) const override;
+    void setCell(int row, int column, const CatalogueText& text) override;
     // Entries made here have a blank thumbnail.
     void appendRows(std::vector<ItemRow> rows) override;
     void removeAllRows() override { model_->setPictures({}); }

@@ -15,32 +15,36 @@ TEST(CatalogueWriteMany, WritesEveryFieldOfTheCurrentRecordAndOnlyThose) {
     test::MakeEmptyCatalogue(path);
     auto catalogue = ModCatalogue::open(path, nullptr);
     ASSERT_TRUE(catalogue);
-    catalogue->addRecord(1, GbkText::fromAscii("111"));
-    catalogue->addRecord(2, GbkText::fromAscii("222"));
+    catalogue->addRecord(1, CatalogueText::fromAscii("111"));
+    catalogue->addRecord(2, CatalogueText::fromAscii("222"));
     ASSERT_TRUE(catalogue->goToRecord(2));
-    ASSERT_TRUE(catalogue->write({{Field::Author, GbkText::fromAscii("Someone")},
+    ASSERT_TRUE(catalogue->write({{Field::Author, CatalogueText::fromAscii("Someone")},
                                   {Field::Gone, true},
-                                  {Field::Description2, GbkText::fromAscii("second")},
-                                  {Field::Author, GbkText::fromAscii("Later wins")}}));
+                                  {Field::Description2, CatalogueText::fromAscii("second")},
+                                  {Field::Author, CatalogueText::fromAscii("Later wins")}}));
     // The same set of fields again reuses its statement.
     ASSERT_TRUE(catalogue->goToRecord(1));
-    ASSERT_TRUE(catalogue->write({{Field::Author, GbkText::fromAscii("First")},
+    ASSERT_TRUE(catalogue->write({{Field::Author, CatalogueText::fromAscii("First")},
                                   {Field::Gone, false},
-                                  {Field::Description2, GbkText::fromAscii("d2")}}));
+                                  {Field::Description2, CatalogueText::fromAscii("d2")}}));
     EXPECT_TRUE(catalogue->write({}));
     catalogue->close();
 
     catalogue = ModCatalogue::open(path, nullptr);
     ASSERT_TRUE(catalogue->goToRecord(2));
-    EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Author)), GbkText::fromAscii("Later wins"));
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Author)),
+              CatalogueText::fromAscii("Later wins"));
     EXPECT_TRUE(std::get<bool>(catalogue->read(Field::Gone)));
-    EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Description2)),
-              GbkText::fromAscii("second"));
-    EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Code)), GbkText::fromAscii("222"));
-    EXPECT_TRUE(std::get<GbkText>(catalogue->read(Field::Name)).empty());
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Description2)),
+              CatalogueText::fromAscii("second"));
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Code)),
+              CatalogueText::fromAscii("222"));
+    EXPECT_TRUE(std::get<CatalogueText>(catalogue->read(Field::Name)).empty());
     ASSERT_TRUE(catalogue->goToRecord(1));
-    EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Author)), GbkText::fromAscii("First"));
-    EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Description2)), GbkText::fromAscii("d2"));
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Author)),
+              CatalogueText::fromAscii("First"));
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Description2)),
+              CatalogueText::fromAscii("d2"));
 }
 
 TEST(CatalogueWriteMany, FailsWithoutACurrentRecord) {
@@ -48,7 +52,7 @@ TEST(CatalogueWriteMany, FailsWithoutACurrentRecord) {
     const std::string path = dir.file("DEVodu.edb");
     test::MakeEmptyCatalogue(path);
     auto catalogue = ModCatalogue::open(path, nullptr);
-    EXPECT_FALSE(catalogue->write({{Field::Author, GbkText::fromAscii("x")}}));
+    EXPECT_FALSE(catalogue->write({{Field::Author, CatalogueText::fromAscii("x")}}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 namespace {
@@ -16,7 +16,7 @@ TEST(DisplayText, WritesEveryKindOfValue) {
     const Case cases[] = {
         {std::int64_t{7}, "7"},
         {std::int64_t{0}, "0"},
-        {GbkText::fromAscii("Road Signs"), "Road Signs"},
+        {CatalogueText::fromAscii("Road Signs"), "Road Signs"},
         {true, "真"},
         {false, "假"},
         {Date(LocalDateTime{2015, 10, 3, 14, 5, 0}), "2015年10月3日14时5分"},
@@ -27,7 +27,7 @@ TEST(DisplayText, WritesEveryKindOfValue) {
         {Date(LocalDateTime{2015, 10, 3, 0, 0, 0}), "2015年10月3日"},
         {Date(), ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(GbkToUtf8(DisplayText(c.value)), c.shown);
+    for (const Case& c : cases) EXPECT_EQ(Gb18030ToUtf8(DisplayText(c.value)), c.shown);
 }
 
 }  // namespace

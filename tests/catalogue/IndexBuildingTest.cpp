@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/ModCatalogue.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 #include "platform/SqliteDatabase.h"
 #include "support/CatalogueFixture.h"
 #include "support/FakePorts.h"
@@ -30,15 +30,15 @@ class IndexBuildingTest : public ::testing::Test {
     void seed(const Records& records) {
         auto catalogue = ModCatalogue::open(dir.file("DEVodu.edb"), nullptr);
         for (const auto& [number, code] : records) {
-            catalogue->addRecord(number, GbkText::fromAscii(code));
+            catalogue->addRecord(number, CatalogueText::fromAscii(code));
             window.list.appendRow(
-                {GbkText::fromAscii(std::to_string(number)), GbkText::fromAscii(code)});
+                {CatalogueText::fromAscii(std::to_string(number)), CatalogueText::fromAscii(code)});
         }
     }
     Records stored() {
         Records records;
         auto catalogue = ModCatalogue::open(dir.file("DEVodu.edb"), nullptr);
-        catalogue->forEachNumberAndCode([&](double number, const GbkText& code) {
+        catalogue->forEachNumberAndCode([&](double number, const CatalogueText& code) {
             records.emplace_back(static_cast<std::int64_t>(number), code.bytes());
         });
         return records;
@@ -86,7 +86,7 @@ TEST_F(IndexBuildingTest, NewIndexNumbersTheSubFoldersAndIgnoresFiles) {
 
 // The box holds text; a workshop folder copied from a Chinese Windows is named by GBK bytes.
 TEST_F(IndexBuildingTest, AWorkshopFolderNamedByGbkBytesIsFound) {
-    const std::string named = dir.makeFolder(Utf8ToGbk("创意工坊").bytes());
+    const std::string named = dir.makeFolder(Utf8ToGb18030("创意工坊").bytes());
     CreateDirectory(JoinPath(named, "100"));
     CreateDirectory(JoinPath(named, "200"));
     window.workshopFolder.setText(JoinPath(dir.path(), "创意工坊"));
@@ -175,14 +175,14 @@ TEST_F(IndexBuildingTest, AppendChoosesNumbersByTheFolderCounter) {
         for (const char* name : c.listing) caseDir.makeFolder(std::string("w/") + name);
         {
             auto catalogue = ModCatalogue::open(caseDir.file("DEVodu.edb"), nullptr);
-            catalogue->addRecord(1, GbkText::fromAscii("100"));
-            catalogue->addRecord(2, GbkText::fromAscii("200"));
+            catalogue->addRecord(1, CatalogueText::fromAscii("100"));
+            catalogue->addRecord(2, CatalogueText::fromAscii("200"));
         }
         AppendIndex(caseWindow.context);
 
         Records records;
         auto catalogue = ModCatalogue::open(caseDir.file("DEVodu.edb"), nullptr);
-        catalogue->forEachNumberAndCode([&](double number, const GbkText& code) {
+        catalogue->forEachNumberAndCode([&](double number, const CatalogueText& code) {
             records.emplace_back(static_cast<std::int64_t>(number), code.bytes());
         });
         EXPECT_EQ(records, c.expected);
@@ -223,7 +223,7 @@ TEST_F(IndexBuildingTest, ChineseNamesAreStoredAsGbkAndTakenInTheirByteOrder) {
     folders({"道路", "200", "Zoo", "100"});
     window.dialogs.answers = {true};
     BuildNewIndex(window.context);
-    const Records expected{{1, "100"}, {2, "200"}, {3, "Zoo"}, {4, test::Gbk("道路").bytes()}};
+    const Records expected{{1, "100"}, {2, "200"}, {3, "Zoo"}, {4, test::Stored("道路").bytes()}};
     EXPECT_EQ(stored(), expected);
     EXPECT_EQ(shown(), expected);
     EXPECT_EQ(window.progressBox.history[3], "正在索引目录：4，目录名：道路");
@@ -231,7 +231,7 @@ TEST_F(IndexBuildingTest, ChineseNamesAreStoredAsGbkAndTakenInTheirByteOrder) {
     folders({"公园"});
     AppendIndex(window.context);
     EXPECT_EQ(stored().back(),
-              (std::pair<std::int64_t, std::string>{5, test::Gbk("公园").bytes()}));
+              (std::pair<std::int64_t, std::string>{5, test::Stored("公园").bytes()}));
 }
 
 // Another program holds the catalogue's write lock for the whole command.

@@ -23,7 +23,7 @@ TEST(ListMirror, ShowsAForeignCatalogueInDisplayTexts) {
                  "(2, x'323232', '2015-10-03 14:00:09'), (3, x'333333', '2015-10-03 00:00:00'),"
                  " (4, x'343434', NULL)");
     test::FakeItemList list;
-    list.appendRow({GbkText::fromAscii("stale")});
+    list.appendRow({CatalogueText::fromAscii("stale")});
     std::string error;
     ASSERT_TRUE(FillListMirror(list, path, &error)) << error;
     ASSERT_EQ(list.rowCount(), 4);
@@ -40,7 +40,7 @@ TEST(ListMirror, ShowsAForeignCatalogueInDisplayTexts) {
 TEST(ListMirror, AnUnreadableCatalogueLeavesTheListAsItWas) {
     test::TempDir dir;
     test::FakeItemList list;
-    list.appendRow({GbkText::fromAscii("kept")});
+    list.appendRow({CatalogueText::fromAscii("kept")});
     std::string error;
     EXPECT_FALSE(FillListMirror(list, dir.file("DEVodu.edb"), &error));
     EXPECT_EQ(list.column(0), std::vector<std::string>{"kept"});

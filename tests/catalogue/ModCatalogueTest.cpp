@@ -10,7 +10,7 @@
 namespace kestavel {
 namespace {
 
-using test::Gbk;
+using test::Stored;
 
 class ModCatalogueTest : public ::testing::Test {
   protected:
@@ -27,7 +27,7 @@ class ModCatalogueTest : public ::testing::Test {
     std::unique_ptr<ModCatalogue> openWith(std::initializer_list<const char*> codes) {
         auto catalogue = open();
         std::int64_t n = 0;
-        for (const char* code : codes) catalogue->addRecord(++n, GbkText::fromAscii(code));
+        for (const char* code : codes) catalogue->addRecord(++n, CatalogueText::fromAscii(code));
         return catalogue;
     }
     test::TempDir dir;
@@ -43,8 +43,8 @@ TEST_F(ModCatalogueTest, AddedRecordsHoldNumberCodeAndEmptyValues) {
     ASSERT_EQ(catalogue->recordCount(), 2);
     ASSERT_TRUE(catalogue->goToRecord(2));
     EXPECT_EQ(std::get<std::int64_t>(catalogue->read("序号")), 2);
-    EXPECT_EQ(std::get<GbkText>(catalogue->read("编码")).bytes(), "200");
-    EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Name)).bytes(), "");
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read("编码")).bytes(), "200");
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Name)).bytes(), "");
     EXPECT_EQ(std::get<bool>(catalogue->read(Field::Gone)), false);
     EXPECT_FALSE(std::get<std::optional<LocalDateTime>>(catalogue->read(Field::UpdateDate)));
     EXPECT_FALSE(catalogue->goToRecord(3));
@@ -67,9 +67,9 @@ TEST_F(ModCatalogueTest, ManyRecordsAreAddedInRunsAfterTheExistingOnes) {
     for (int n : {2, 257, 258, 601}) {  // either side of a run's end, and the last
         ASSERT_TRUE(catalogue->goToRecord(n));
         EXPECT_EQ(std::get<std::int64_t>(catalogue->read(Field::Number)), 1000 + n - 2);
-        EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Code)).bytes(),
+        EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Code)).bytes(),
                   std::to_string(5000 + n - 2));
-        EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Name)).bytes(), "");
+        EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Name)).bytes(), "");
     }
 }
 
@@ -88,18 +88,18 @@ TEST_F(ModCatalogueTest, WrittenFieldsSurviveReopening) {
     {
         auto catalogue = openWith({"100"});
         catalogue->goToRecord(1);
-        EXPECT_TRUE(catalogue->write(Field::Name, Gbk("道路标志")));
+        EXPECT_TRUE(catalogue->write(Field::Name, Stored("道路标志")));
         EXPECT_TRUE(catalogue->write(Field::Gone, true));
         EXPECT_TRUE(
-            catalogue->write(Field::Description8, GbkText::fromBytes(std::string(256, 'd'))));
+            catalogue->write(Field::Description8, CatalogueText::fromBytes(std::string(256, 'd'))));
         EXPECT_TRUE(catalogue->write(Field::UpdateDate, std::optional<LocalDateTime>(when)));
-        EXPECT_FALSE(catalogue->write(20, GbkText()));
+        EXPECT_FALSE(catalogue->write(20, CatalogueText()));
     }
     auto catalogue = open();
     catalogue->goToRecord(1);
-    EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Name)), Gbk("道路标志"));
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Name)), Stored("道路标志"));
     EXPECT_TRUE(std::get<bool>(catalogue->read(Field::Gone)));
-    EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Description8)).size(), 256u);
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Description8)).size(), 256u);
     EXPECT_EQ(std::get<std::optional<LocalDateTime>>(catalogue->read(Field::UpdateDate)), when);
 }
 
@@ -107,35 +107,37 @@ TEST_F(ModCatalogueTest, ClearRemovesEveryRecordAndNumberingStartsAgain) {
     auto catalogue = openWith({"100", "200"});
     EXPECT_TRUE(catalogue->clear());
     EXPECT_EQ(catalogue->recordCount(), 0);
-    catalogue->addRecord(1, GbkText::fromAscii("300"));
+    catalogue->addRecord(1, CatalogueText::fromAscii("300"));
     catalogue->close();
     auto reopened = open();
     ASSERT_EQ(reopened->recordCount(), 1);
     reopened->goToRecord(1);
-    EXPECT_EQ(std::get<GbkText>(reopened->read(Field::Code)).bytes(), "300");
+    EXPECT_EQ(std::get<CatalogueText>(reopened->read(Field::Code)).bytes(), "300");
 }
 
 TEST_F(ModCatalogueTest, FindByCodeGoesForwardAndAFailureKeepsTheCurrentRecord) {
     auto catalogue = openWith({"100", "200", "100", "300"});
     catalogue->goToFirstRecord();
-    EXPECT_TRUE(catalogue->findCode(GbkText::fromAscii("100")));
+    EXPECT_TRUE(catalogue->findCode(CatalogueText::fromAscii("100")));
     EXPECT_EQ(catalogue->currentRecord(), 1);
     catalogue->goToRecord(2);
-    EXPECT_TRUE(catalogue->findCode(GbkText::fromAscii("100")));
+    EXPECT_TRUE(catalogue->findCode(CatalogueText::fromAscii("100")));
     EXPECT_EQ(catalogue->currentRecord(), 3);
 
     catalogue->goToRecord(4);
-    EXPECT_FALSE(catalogue->findCode(GbkText::fromAscii("200")));  // only behind the current one
+    EXPECT_FALSE(
+        catalogue->findCode(CatalogueText::fromAscii("200")));  // only behind the current one
     EXPECT_EQ(catalogue->currentRecord(), 4);
-    EXPECT_FALSE(catalogue->findCode(GbkText::fromAscii("10")));  // whole text, not a prefix
-    EXPECT_TRUE(catalogue->findCode(GbkText::fromAscii("300")));  // still searched from record 4
+    EXPECT_FALSE(catalogue->findCode(CatalogueText::fromAscii("10")));  // whole text, not a prefix
+    EXPECT_TRUE(
+        catalogue->findCode(CatalogueText::fromAscii("300")));  // still searched from record 4
     EXPECT_EQ(catalogue->currentRecord(), 4);
 }
 
 TEST_F(ModCatalogueTest, FindOnAnEmptyTableFails) {
     auto catalogue = open();
     catalogue->goToFirstRecord();
-    EXPECT_FALSE(catalogue->findCode(GbkText::fromAscii("100")));
+    EXPECT_FALSE(catalogue->findCode(CatalogueText::fromAscii("100")));
     EXPECT_FALSE(catalogue->findNumber(1));
     EXPECT_EQ(catalogue->currentRecord(), 0);
 }
@@ -159,16 +161,16 @@ TEST_F(ModCatalogueTest, AHeldBatchLandsOnlyWhenCommitted) {
     {
         auto catalogue = open();
         catalogue->holdBatch(true);
-        catalogue->addRecord(1, GbkText::fromAscii("100"));
+        catalogue->addRecord(1, CatalogueText::fromAscii("100"));
         catalogue->rollback();
         EXPECT_EQ(catalogue->recordCount(), 0);
-        catalogue->addRecord(1, GbkText::fromAscii("200"));
+        catalogue->addRecord(1, CatalogueText::fromAscii("200"));
         EXPECT_TRUE(catalogue->commit());
     }
     auto catalogue = open();
     ASSERT_EQ(catalogue->recordCount(), 1);
     catalogue->goToRecord(1);
-    EXPECT_EQ(std::get<GbkText>(catalogue->read(Field::Code)).bytes(), "200");
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Code)).bytes(), "200");
 }
 
 TEST_F(ModCatalogueTest, RefusesFilesThatAreNotACatalogueAndLeavesThemUnchanged) {

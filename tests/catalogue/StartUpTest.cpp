@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 #include "support/CatalogueFixture.h"
 #include "support/FakePorts.h"
 #include "support/TempDir.h"
@@ -67,7 +67,8 @@ TEST(StartUp, ACatalogueThatIsNoCatalogueIsNamedAndLeftAlone) {
         const char* reason;
     };
     const Case cases[] = {
-        {"text", [](const std::string& path) { WriteWholeFile(path, "this is not a database....."); },
+        {"text",
+         [](const std::string& path) { WriteWholeFile(path, "this is not a database....."); },
          "SQLite"},
         {"a view with the catalogue's columns",
          [](const std::string& path) {

@@ -19,8 +19,8 @@ class AuthorSearchTest : public ::testing::Test {
     void Fill(const Texts& authors) {
         for (const std::string& author : authors) {
             ItemRow row(19);
-            row[0] = GbkText::fromAscii(std::to_string(window.list.rowCount() + 1));
-            row[3] = test::Gbk(author);
+            row[0] = CatalogueText::fromAscii(std::to_string(window.list.rowCount() + 1));
+            row[3] = test::Stored(author);
             window.list.appendRow(std::move(row));
         }
     }
@@ -101,7 +101,7 @@ TEST_F(AuthorSearchTest, TheViewEndsOnTheLastHit) {
         test::FakeWindow w;
         for (int r = 0; r < c.rows; ++r) {
             ItemRow row(19);
-            row[3] = test::Gbk(r == c.lastHit ? "Kim" : "Ann");
+            row[3] = test::Stored(r == c.lastHit ? "Kim" : "Ann");
             w.list.appendRow(std::move(row));
         }
         w.list.setPicked(c.lastHit, true);

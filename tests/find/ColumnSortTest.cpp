@@ -26,8 +26,8 @@ void Fill(test::FakeItemList& list, int column, const Texts& texts) {
     list.removeAllRows();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         ItemRow row(19);
-        row[static_cast<std::size_t>(column)] = test::Gbk(texts[i]);
-        row[5] = GbkText::fromAscii(std::to_string(i));
+        row[static_cast<std::size_t>(column)] = test::Stored(texts[i]);
+        row[5] = CatalogueText::fromAscii(std::to_string(i));
         list.appendRow(std::move(row));
     }
 }

@@ -7,7 +7,7 @@
 namespace kestavel {
 namespace {
 
-using test::Gbk;
+using test::Stored;
 
 TEST(DateRead, ReadsDateTexts) {
     struct Case {
@@ -29,7 +29,7 @@ TEST(DateRead, ReadsDateTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
-        EXPECT_EQ(DateRead(Gbk(c.cell)), c.date);
+        EXPECT_EQ(DateRead(Stored(c.cell)), c.date);
     }
 }
 
@@ -54,7 +54,7 @@ TEST(DateRead, ImpossibleDatesReadAsTheEarliestDate) {
     };
     for (const char* cell : cells) {
         SCOPED_TRACE(cell);
-        EXPECT_EQ(DateRead(Gbk(cell)), kEarliestDate);
+        EXPECT_EQ(DateRead(Stored(cell)), kEarliestDate);
     }
 }
 

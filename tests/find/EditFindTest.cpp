@@ -21,8 +21,8 @@ class EditFindTest : public ::testing::Test {
     void Fill(const std::vector<Texts>& rows) {
         for (const Texts& cells : rows) {
             ItemRow row(10);
-            row[0] = GbkText::fromAscii(std::to_string(list.rowCount() + 1));
-            for (std::size_t c = 0; c < cells.size(); ++c) row[c + 1] = test::Gbk(cells[c]);
+            row[0] = CatalogueText::fromAscii(std::to_string(list.rowCount() + 1));
+            for (std::size_t c = 0; c < cells.size(); ++c) row[c + 1] = test::Stored(cells[c]);
             list.appendRow(std::move(row));
         }
     }
@@ -120,7 +120,7 @@ TEST_F(EditFindTest, TheRowOffsetRowsBelowAHitIsAskedForOnlyWhenItExists) {
         SCOPED_TRACE(::testing::Message() << "column " << c.find.column << ", hit " << c.hit);
         list.removeAllRows();
         FillEmpty(40);
-        list.setCell(c.hit, c.find.column, GbkText::fromAscii("x"));
+        list.setCell(c.hit, c.find.column, CatalogueText::fromAscii("x"));
         list.madeVisible.clear();
         Find("x", c.find);
         EXPECT_EQ(list.madeVisible, c.requested);

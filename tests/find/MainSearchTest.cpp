@@ -12,7 +12,7 @@
 namespace kestavel {
 namespace {
 
-using test::Gbk;
+using test::Stored;
 using Texts = std::vector<std::string>;
 
 struct Item {
@@ -29,13 +29,13 @@ class MainSearchTest : public ::testing::Test {
     void Fill(const std::vector<Item>& items) {
         for (const Item& item : items) {
             ItemRow row(19);
-            row[0] = GbkText::fromAscii(std::to_string(window.list.rowCount() + 1));
-            row[1] = Gbk(item.code);
-            row[2] = Gbk(item.name);
-            row[3] = Gbk(item.author);
-            row[5] = Gbk(item.gone);
+            row[0] = CatalogueText::fromAscii(std::to_string(window.list.rowCount() + 1));
+            row[1] = Stored(item.code);
+            row[2] = Stored(item.name);
+            row[3] = Stored(item.author);
+            row[5] = Stored(item.gone);
             for (std::size_t piece = 0; piece < item.description.size(); ++piece) {
-                row[6 + piece] = Gbk(item.description[piece]);
+                row[6 + piece] = Stored(item.description[piece]);
             }
             window.list.appendRow(std::move(row));
         }

@@ -25,8 +25,8 @@ void Fill(test::FakeItemList& list, const std::vector<Texts>& rows) {
     std::vector<ItemRow> cells;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ItemRow row(10);
-        for (std::size_t c = 0; c < rows[i].size(); ++c) row[c] = test::Gbk(rows[i][c]);
-        row[kTagColumn] = GbkText::fromAscii(std::to_string(i));
+        for (std::size_t c = 0; c < rows[i].size(); ++c) row[c] = test::Stored(rows[i][c]);
+        row[kTagColumn] = CatalogueText::fromAscii(std::to_string(i));
         cells.push_back(std::move(row));
     }
     list.appendRows(std::move(cells));

@@ -9,10 +9,10 @@
 namespace kestavel {
 namespace {
 
-using test::Gbk;
+using test::Stored;
 
 WholeNumber Read(std::string_view utf8, int decimalPlaces = 0) {
-    return ReadWholeNumber(Gbk(utf8), decimalPlaces);
+    return ReadWholeNumber(Stored(utf8), decimalPlaces);
 }
 
 TEST(WholeNumber, ReadsTheNumberACellBeginsWith) {

@@ -42,8 +42,8 @@ std::vector<std::string> Contents(const std::string& path) {
     EXPECT_TRUE(catalogue) << error;
     if (!catalogue) return contents;
     catalogue->forEachRecord([&](int, const ModRecord& record) {
-        contents.push_back(std::get<GbkText>(record[1]).bytes() + "/" +
-                           std::get<GbkText>(record[6]).bytes());
+        contents.push_back(std::get<CatalogueText>(record[1]).bytes() + "/" +
+                           std::get<CatalogueText>(record[6]).bytes());
     });
     return contents;
 }

@@ -96,9 +96,9 @@ class CopyWindowFixture : public ::testing::Test {
     // A list row: 序号 and 编码 in MainWindow and EditWindow, the 编码 alone in PictureWindow.
     void addRow(int number, const std::string& code, bool picked = true) {
         if (list.columnCount() == 1) {
-            list.appendRow({test::Gbk(code)});
+            list.appendRow({test::Stored(code)});
         } else {
-            list.appendRow({test::Gbk(std::to_string(number)), test::Gbk(code)});
+            list.appendRow({test::Stored(std::to_string(number)), test::Stored(code)});
         }
         list.setPicked(list.rowCount() - 1, picked);
     }

@@ -28,18 +28,18 @@ class ItemListExportTest : public ::testing::Test {
         std::string error;
         auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), &error);
         ASSERT_TRUE(catalogue) << error;
-        ASSERT_TRUE(catalogue->addRecord(1, GbkText::fromAscii("111")));
-        ASSERT_TRUE(catalogue->addRecord(2, GbkText::fromAscii("222")));
+        ASSERT_TRUE(catalogue->addRecord(1, CatalogueText::fromAscii("111")));
+        ASSERT_TRUE(catalogue->addRecord(2, CatalogueText::fromAscii("222")));
         ASSERT_TRUE(catalogue->goToRecord(1));
         ASSERT_TRUE(catalogue->write({
-            {Field::Name, test::Gbk("道路")},
-            {Field::Author, GbkText::fromAscii("Ann")},
-            {Field::PictureAddress, GbkText::fromAscii("http://never.exported/")},
+            {Field::Name, test::Stored("道路")},
+            {Field::Author, CatalogueText::fromAscii("Ann")},
+            {Field::PictureAddress, CatalogueText::fromAscii("http://never.exported/")},
             {Field::Gone, true},
-            {Field::Description1, GbkText::fromAscii("first")},
-            {Field::Description8, GbkText::fromAscii("last")},
-            {Field::MainCategory, GbkText::fromAscii("Mod")},
-            {Field::Detail1, GbkText::fromAscii("Road")},
+            {Field::Description1, CatalogueText::fromAscii("first")},
+            {Field::Description8, CatalogueText::fromAscii("last")},
+            {Field::MainCategory, CatalogueText::fromAscii("Mod")},
+            {Field::Detail1, CatalogueText::fromAscii("Road")},
             {Field::UpdateDate, std::optional<LocalDateTime>({2015, 10, 3, 14, 5, 0})},
         }));
         catalogue->close();
@@ -61,8 +61,8 @@ class ItemListExportTest : public ::testing::Test {
 
 TEST_F(ItemListExportTest, WritesNineOrSeventeenCellsPerRecordInGbk) {
     addTwoRecords();
-    const std::string record1 = "| 1\t| 111\t| " + test::Gbk("道路").bytes() + "\t| Ann\t| " +
-                                test::Gbk("2015年10月3日14时5分").bytes() +
+    const std::string record1 = "| 1\t| 111\t| " + test::Stored("道路").bytes() + "\t| Ann\t| " +
+                                test::Stored("2015年10月3日14时5分").bytes() +
                                 "\t| Mod\t| Road\t| \t| \t";
     const std::string record2 = "| 2\t| 222\t| \t| \t| \t| \t| \t| \t| \t";
     const std::string descriptions1 = "| first\t| \t| \t| \t| \t| \t| \t| last\t";

@@ -6,11 +6,11 @@
 
 #include "WorkshopPage.h"
 #include "catalogue/IndexBuilding.h"
+#include "catalogue/ItemFolder.h"
 #include "catalogue/ListMirror.h"
 #include "catalogue/ModCatalogue.h"
 #include "catalogue/RunFiles.h"
 #include "pages/PageCommands.h"
-#include "catalogue/ItemFolder.h"
 #include "pages/PageDocument.h"
 #include "platform/FileSystem.h"
 #include "platform/SqliteDatabase.h"
@@ -62,7 +62,7 @@ void RunUnderFault(const Command& command, Fault fault) {
     {
         auto store = ModCatalogue::open(catalogue, nullptr);
         for (int n = 1; n <= 3; ++n)
-            store->addRecord(n, GbkText::fromAscii(std::to_string(n * 100)));
+            store->addRecord(n, CatalogueText::fromAscii(std::to_string(n * 100)));
     }
     for (int n = 1; n <= 5; ++n) {
         const std::string code = std::to_string(n * 100);
@@ -71,7 +71,7 @@ void RunUnderFault(const Command& command, Fault fault) {
         page.id = code;
         page.previewBase = "http://127.0.0.1/ugc/" + code + "/";
         page.targetBytes = 8 * 1024;
-        WriteWholeFile(ItemFolder(workshop, GbkText::fromAscii(code)).page(),
+        WriteWholeFile(ItemFolder(workshop, CatalogueText::fromAscii(code)).page(),
                        workshop::BuildItemPage(page));
     }
     test::FakeWindow window(run);

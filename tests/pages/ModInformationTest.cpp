@@ -9,7 +9,7 @@
 namespace kestavel {
 namespace {
 
-using test::Gbk;
+using test::Stored;
 
 std::string Page(const workshop::ItemPage& item) {
     return workshop::BuildItemPage(item);
@@ -66,7 +66,7 @@ TEST_F(ModInformationTest, ADeadPageMarksTheItemGoneAndTheNextRunSkipsIt) {
     EXPECT_EQ(text(1, Field::Author), "Someone");
     EXPECT_EQ(text(1, Field::Name), "Road Signs");
 
-    setField(1, Field::Author, GbkText());
+    setField(1, Field::Author, CatalogueText());
     window.resultBox.value.clear();
     run();
     EXPECT_EQ(text(1, Field::Author), "");
@@ -75,7 +75,7 @@ TEST_F(ModInformationTest, ADeadPageMarksTheItemGoneAndTheNextRunSkipsIt) {
 
 TEST_F(ModInformationTest, AnItemWithAnAuthorIsSkippedEvenWithoutTitle) {
     addItem("1");
-    setField(1, Field::Author, GbkText::fromAscii("Already"));
+    setField(1, Field::Author, CatalogueText::fromAscii("Already"));
     fillList();
     savePage("1", Page(Item("1")));
     run();
@@ -86,9 +86,9 @@ TEST_F(ModInformationTest, AnItemWithAnAuthorIsSkippedEvenWithoutTitle) {
 
 TEST_F(ModInformationTest, TitleAndDescriptionAreKeptWhenAlreadyFilled) {
     addItem("1");
-    setField(1, Field::Name, Gbk("旧名称"));
-    setField(1, Field::Description1, GbkText::fromAscii("old description"));
-    setField(1, Field::Description2, GbkText::fromAscii("old second piece"));
+    setField(1, Field::Name, Stored("旧名称"));
+    setField(1, Field::Description1, CatalogueText::fromAscii("old description"));
+    setField(1, Field::Description2, CatalogueText::fromAscii("old second piece"));
     fillList();
     savePage("1", Page(Item("1")));
     run();
@@ -100,7 +100,7 @@ TEST_F(ModInformationTest, TitleAndDescriptionAreKeptWhenAlreadyFilled) {
 
 TEST_F(ModInformationTest, AllEightPiecesAreWrittenWhenDescription1WasEmpty) {
     addItem("1");
-    setField(1, Field::Description5, GbkText::fromAscii("stale piece"));
+    setField(1, Field::Description5, CatalogueText::fromAscii("stale piece"));
     fillList();
     workshop::ItemPage item = Item("1");
     item.description = std::string(600, 'x');
@@ -128,12 +128,13 @@ TEST_F(ModInformationTest, SixHundredBytesAfterConversion) {
     savePage("1", Page(item));
     run();
     std::string joined;
-    for (int i = 0; i < 8; ++i) joined += bytes(1, static_cast<Field>(Position(Field::Description1) + i));
+    for (int i = 0; i < 8; ++i)
+        joined += bytes(1, static_cast<Field>(Position(Field::Description1) + i));
     EXPECT_EQ(joined.size(), 600u);
     EXPECT_EQ(bytes(1, Field::Description1).size(), 256u);
     EXPECT_EQ(bytes(1, Field::Description2).size(), 256u);
     EXPECT_EQ(bytes(1, Field::Description3).size(), 88u);
-    EXPECT_EQ(GbkToUtf8(GbkText::fromBytes(joined)), description);
+    EXPECT_EQ(Gb18030ToUtf8(CatalogueText::fromBytes(joined)), description);
 }
 
 TEST_F(ModInformationTest, ATitleGbkLacksLeavesTheNameEmptyButTheAuthorIsWritten) {
@@ -156,9 +157,9 @@ TEST_F(ModInformationTest, ChineseTextIsStoredAsGbk) {
     item.description = "亭台<br>假山";
     savePage("1", Page(item));
     run();
-    EXPECT_EQ(bytes(1, Field::Name), Gbk("中式园林公园").bytes());
-    EXPECT_EQ(bytes(1, Field::Author), Gbk("江南工作室").bytes());
-    EXPECT_EQ(bytes(1, Field::Description1), Gbk("亭台<br>假山").bytes());
+    EXPECT_EQ(bytes(1, Field::Name), Stored("中式园林公园").bytes());
+    EXPECT_EQ(bytes(1, Field::Author), Stored("江南工作室").bytes());
+    EXPECT_EQ(bytes(1, Field::Description1), Stored("亭台<br>假山").bytes());
     EXPECT_EQ(cell(0, Field::Name), "中式园林公园");
 }
 
@@ -170,8 +171,9 @@ TEST_F(ModInformationTest, TheFallbackAuthorAndTheLastLineCase) {
     item.linkAuthor = false;
     item.author = "Someone";
     savePage("1", Page(item));
-    savePage("2", "var session_id\r\n<title>Steam Workshop :: Two</title>\r\n"
-                  "\t\t<div class=\"friendBlockContent\">");
+    savePage("2",
+             "var session_id\r\n<title>Steam Workshop :: Two</title>\r\n"
+             "\t\t<div class=\"friendBlockContent\">");
     run();
     EXPECT_EQ(text(1, Field::Author), "Someone");
     EXPECT_EQ(text(2, Field::Author), "");

@@ -31,7 +31,7 @@ std::vector<std::string> LinesOf(std::string bytes) {
 using Lines = std::vector<std::string>;
 
 TEST(PagePaths, FolderFileAndAddress) {
-    const GbkText code = GbkText::fromAscii("3000000001");
+    const CatalogueText code = CatalogueText::fromAscii("3000000001");
     EXPECT_EQ(ItemFolder("/w/content/255710", code).page(),
               "/w/content/255710/3000000001/3000000001.info.txt");
     EXPECT_EQ(ItemFolder("/w", code).temporaryPage(), "/w/3000000001/3000000001.info.tmp.txt");
@@ -82,8 +82,10 @@ TEST(PageMarkerSearch, FirstOccurrenceOneBasedWithAsciiCaseFolded) {
 }
 
 TEST(PageMarkerSearch, OpensWithMarker) {
-    EXPECT_TRUE(OpensWithMarker("<LINK REL=\"IMAGE_SRC\" HREF=\"x", "<link rel=\"image_src\" href=\""));
-    EXPECT_FALSE(OpensWithMarker("\t<link rel=\"image_src\" href=\"x", "<link rel=\"image_src\" href=\""));
+    EXPECT_TRUE(
+        OpensWithMarker("<LINK REL=\"IMAGE_SRC\" HREF=\"x", "<link rel=\"image_src\" href=\""));
+    EXPECT_FALSE(
+        OpensWithMarker("\t<link rel=\"image_src\" href=\"x", "<link rel=\"image_src\" href=\""));
     EXPECT_FALSE(OpensWithMarker("<link", "<link rel"));
 }
 
@@ -105,8 +107,7 @@ TEST(PageFailureReport, ListsNumbersAndCodesJoinedByFullWidthCommas) {
     failures.add("9", "222");
     EXPECT_EQ(FailureReport(kDownloadFailedHeading, failures),
               "\r\n\r\n其中下载失败2个，序号是：\r\n5，9\r\n\r\n编码是：\r\n111，222");
-    EXPECT_EQ(FailureReport(kRefreshFailedHeading, failures).substr(0, 22),
-              "\r\n\r\n其中更新失败");
+    EXPECT_EQ(FailureReport(kRefreshFailedHeading, failures).substr(0, 22), "\r\n\r\n其中更新失败");
     EXPECT_EQ(FailureReport(kDownloadFailedHeading, FailureList{}), "");
     FailureList one;
     one.add("12", "3000000001");
@@ -208,7 +209,8 @@ TEST(PageDocumentSearch, FindsTheFirstLineHoldingTheMarker) {
         "<div class=\"linkAuthor\"> second\r\n");
     auto hit = page->findFirst("<div class=\"linkAuthor\">");
     ASSERT_TRUE(hit);
-    EXPECT_EQ(page->text(hit->line), "  <div class=\"x\">  <DIV class=\"LINKAUTHOR\"> first </div>");
+    EXPECT_EQ(page->text(hit->line),
+              "  <div class=\"x\">  <DIV class=\"LINKAUTHOR\"> first </div>");
     EXPECT_EQ(hit->position, 20u);
     auto next = page->lineAfter(hit->line);
     ASSERT_TRUE(next);

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "WorkshopPage.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 #include "support/CatalogueFixture.h"
 
 namespace kestavel {
 namespace {
 
-using test::Gbk;
+using test::Stored;
 
 ModInformation Extract(std::string page, bool title = true, bool description = true) {
     auto document = PageDocument::fromBytes(std::move(page));
@@ -59,8 +59,9 @@ TEST(DescriptionCut, FromTheFirstQuoteBracketToTheLastSixBytes) {
 }
 
 TEST(AddressCut, WithoutTheFirst28AndTheLast20Bytes) {
-    const std::string line = "<link rel=\"image_src\" href=\"http://127.0.0.1:1/ugc/1/AB/"
-                             "?imw=200&imh=200\" />";
+    const std::string line =
+        "<link rel=\"image_src\" href=\"http://127.0.0.1:1/ugc/1/AB/"
+        "?imw=200&imh=200\" />";
     EXPECT_EQ(CutPreviewAddress(line), "http://127.0.0.1:1/ugc/1/AB/");
     const std::string shortLine = "<link rel=\"image_src\" href=\"" + std::string(20, 'x');
     ASSERT_EQ(shortLine.size(), 48u);
@@ -69,7 +70,7 @@ TEST(AddressCut, WithoutTheFirst28AndTheLast20Bytes) {
 }
 
 TEST(DescriptionSplit, SixHundredBytesFillThreePieces) {
-    const GbkText description = GbkText::fromBytes(std::string(600, 'd'));
+    const CatalogueText description = CatalogueText::fromBytes(std::string(600, 'd'));
     const DescriptionPieces pieces = SplitDescription(description);
     EXPECT_EQ(pieces[0].size(), 256u);
     EXPECT_EQ(pieces[1].size(), 256u);
@@ -80,14 +81,15 @@ TEST(DescriptionSplit, SixHundredBytesFillThreePieces) {
 TEST(DescriptionSplit, ExactByteBoundariesAndTheLimit) {
     // A double-byte character across the first boundary is split between the two pieces.
     std::string bytes(255, 'a');
-    bytes += Gbk("道").bytes();
-    const DescriptionPieces pieces = SplitDescription(GbkText::fromBytes(bytes));
+    bytes += Stored("道").bytes();
+    const DescriptionPieces pieces = SplitDescription(CatalogueText::fromBytes(bytes));
     EXPECT_EQ(pieces[0].size(), 256u);
     EXPECT_EQ(pieces[1].size(), 1u);
-    EXPECT_EQ(pieces[0].bytes().back(), Gbk("道").bytes()[0]);
+    EXPECT_EQ(pieces[0].bytes().back(), Stored("道").bytes()[0]);
     // Past 2048 bytes the rest is lost.
-    const DescriptionPieces full = SplitDescription(GbkText::fromBytes(std::string(3000, 'z')));
-    for (const GbkText& piece : full) EXPECT_EQ(piece.size(), 256u);
+    const DescriptionPieces full =
+        SplitDescription(CatalogueText::fromBytes(std::string(3000, 'z')));
+    for (const CatalogueText& piece : full) EXPECT_EQ(piece.size(), 256u);
 }
 
 const char kLivePage[] =
@@ -107,16 +109,16 @@ const char kLivePage[] =
 TEST(ModInformationPage, LivePageGivesAuthorTitleAndDescription) {
     const ModInformation info = Extract(kLivePage);
     EXPECT_TRUE(info.live);
-    EXPECT_EQ(info.author, GbkText::fromAscii("Someone"));
+    EXPECT_EQ(info.author, CatalogueText::fromAscii("Someone"));
     ASSERT_TRUE(info.title);
-    EXPECT_EQ(*info.title, GbkText::fromAscii("Road Signs"));
+    EXPECT_EQ(*info.title, CatalogueText::fromAscii("Road Signs"));
     ASSERT_TRUE(info.description);
-    EXPECT_EQ(*info.description, GbkText::fromAscii("Adds signs.<br>Nice."));
+    EXPECT_EQ(*info.description, CatalogueText::fromAscii("Adds signs.<br>Nice."));
 }
 
 TEST(ModInformationPage, TitleAndDescriptionOnlyWhenWanted) {
     const ModInformation info = Extract(kLivePage, false, false);
-    EXPECT_EQ(info.author, GbkText::fromAscii("Someone"));
+    EXPECT_EQ(info.author, CatalogueText::fromAscii("Someone"));
     EXPECT_FALSE(info.title);
     EXPECT_FALSE(info.description);
 }
@@ -126,14 +128,14 @@ TEST(ModInformationPage, DeadPageStillGivesItsPieces) {
     page.replace(page.find("var session_id"), 14, "var other_name");
     const ModInformation info = Extract(page);
     EXPECT_FALSE(info.live);
-    EXPECT_EQ(info.author, GbkText::fromAscii("Someone"));
-    EXPECT_EQ(*info.title, GbkText::fromAscii("Road Signs"));
+    EXPECT_EQ(info.author, CatalogueText::fromAscii("Someone"));
+    EXPECT_EQ(*info.title, CatalogueText::fromAscii("Road Signs"));
 }
 
 TEST(ModInformationPage, FallbackAuthorSomeoneWithAFourByteTag) {
     const ModInformation info = Extract(
         "var session_id\n<div class=\"friendBlockContent\">\nSomeone<br>\n<span>Offline</span>\n");
-    EXPECT_EQ(info.author, GbkText::fromAscii("Someone"));
+    EXPECT_EQ(info.author, CatalogueText::fromAscii("Someone"));
     EXPECT_FALSE(info.title);
     EXPECT_FALSE(info.description);
 }
@@ -145,35 +147,34 @@ TEST(ModInformationPage, FriendBlockContentOnTheLastLineGivesAnEmptyAuthor) {
 }
 
 TEST(ModInformationPage, TheMainWayWinsOverTheFallbackEvenWhenItGivesNothing) {
-    const ModInformation info =
-        Extract("<div class=\"friendBlockContent\">\nFallback<br>\n"
-                "<div class=\"linkAuthor\"><a href=\"https://x/\">NoAppId</a></div></div>\n");
+    const ModInformation info = Extract(
+        "<div class=\"friendBlockContent\">\nFallback<br>\n"
+        "<div class=\"linkAuthor\"><a href=\"https://x/\">NoAppId</a></div></div>\n");
     EXPECT_TRUE(info.author.empty());
 }
 
 TEST(ModInformationPage, ATitleWithACharacterGbkLacksIsEmptyAndTheAuthorStays) {
     // U+1F6A6 (vertical traffic light) has no GBK form.
-    const ModInformation info =
-        Extract("<title>Steam Workshop :: Traffic \xF0\x9F\x9A\xA6 Lights</title>\n"
-                "<div class=\"linkAuthor\">?appid=255710\">Someone</a></div></div>\n");
+    const ModInformation info = Extract(
+        "<title>Steam Workshop :: Traffic \xF0\x9F\x9A\xA6 Lights</title>\n"
+        "<div class=\"linkAuthor\">?appid=255710\">Someone</a></div></div>\n");
     ASSERT_TRUE(info.title);
     EXPECT_TRUE(info.title->empty());
-    EXPECT_EQ(info.author, GbkText::fromAscii("Someone"));
+    EXPECT_EQ(info.author, CatalogueText::fromAscii("Someone"));
 }
 
 TEST(ModInformationPage, ChineseTextIsConvertedToGbk) {
-    const ModInformation info =
-        Extract("<title>Steam Workshop :: 中式园林</title>\n"
-                "<div class=\"linkAuthor\">appid=255710\">江南工作室</a></div></div>\n"
-                "<div class=\"detailBox altFooter\">\n\n<div id=\"h\">一行<br>二行</div>\n");
-    EXPECT_EQ(*info.title, Gbk("中式园林"));
-    EXPECT_EQ(info.author, Gbk("江南工作室"));
-    EXPECT_EQ(*info.description, Gbk("一行<br>二行"));
+    const ModInformation info = Extract(
+        "<title>Steam Workshop :: 中式园林</title>\n"
+        "<div class=\"linkAuthor\">appid=255710\">江南工作室</a></div></div>\n"
+        "<div class=\"detailBox altFooter\">\n\n<div id=\"h\">一行<br>二行</div>\n");
+    EXPECT_EQ(*info.title, Stored("中式园林"));
+    EXPECT_EQ(info.author, Stored("江南工作室"));
+    EXPECT_EQ(*info.description, Stored("一行<br>二行"));
 }
 
 TEST(ModInformationPage, TruncatedUtf8ConvertsToEmptyText) {
-    const ModInformation info =
-        Extract("<title>Steam Workshop :: Road \xE4\xB8</title>\n");
+    const ModInformation info = Extract("<title>Steam Workshop :: Road \xE4\xB8</title>\n");
     ASSERT_TRUE(info.title);
     EXPECT_TRUE(info.title->empty());
 }
@@ -186,8 +187,8 @@ TEST(ModInformationPage, DescriptionMarkerWithoutTwoLinesAfterItGivesAnEmptyDesc
 
 TEST(ModInformationPage, SixHundredByteDescription) {
     const std::string description(600, 'w');
-    const ModInformation info = Extract("<div class=\"detailBox altFooter\">\n\n<div x=\"y\">" +
-                                        description + "</div>\n");
+    const ModInformation info =
+        Extract("<div class=\"detailBox altFooter\">\n\n<div x=\"y\">" + description + "</div>\n");
     EXPECT_EQ(info.description->size(), 600u);
 }
 
@@ -199,15 +200,16 @@ TEST(ModInformationPage, WorkshopFixturePage) {
     EXPECT_GT(bytes.size(), 140u * 1024);
     const ModInformation info = Extract(bytes);
     EXPECT_TRUE(info.live);
-    EXPECT_EQ(info.author, GbkText::fromAscii("Someone"));
-    EXPECT_EQ(*info.title, GbkText::fromAscii("Road Signs"));
+    EXPECT_EQ(info.author, CatalogueText::fromAscii("Someone"));
+    EXPECT_EQ(*info.title, CatalogueText::fromAscii("Road Signs"));
     EXPECT_EQ(info.description->size(), 600u);
     EXPECT_EQ(Address(bytes), "http://127.0.0.1:1/ugc/1/AB/");
 
     // Without the breadcrumb line, the creator block names the author.
     item.linkAuthor = false;
     item.author = "Creator Only";
-    EXPECT_EQ(Extract(workshop::BuildItemPage(item)).author, GbkText::fromAscii("Creator Only"));
+    EXPECT_EQ(Extract(workshop::BuildItemPage(item)).author,
+              CatalogueText::fromAscii("Creator Only"));
 
     EXPECT_FALSE(Extract(workshop::BuildRemovedItemPage("9")).live);
     EXPECT_EQ(Address(workshop::BuildRemovedItemPage("9")), "");
@@ -237,8 +239,9 @@ TEST(PreviewAddressPage, TheAddressIsStoredAsItStands) {
 TEST(PreviewAddressPage, A48ByteLinkLineGivesAnEmptyAddress) {
     const std::string line = "<link rel=\"image_src\" href=\"" + std::string(20, 'q');
     ASSERT_EQ(line.size(), 48u);
-    EXPECT_EQ(Address(line + "\n<link rel=\"image_src\" href=\"http://later/?imw=200&imh=200\" />\n"),
-              "");
+    EXPECT_EQ(
+        Address(line + "\n<link rel=\"image_src\" href=\"http://later/?imw=200&imh=200\" />\n"),
+        "");
 }
 
 }  // namespace

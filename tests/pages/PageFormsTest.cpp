@@ -21,7 +21,7 @@
 namespace kestavel {
 namespace {
 
-using test::Gbk;
+using test::Stored;
 using workshop::PageLayout;
 
 ModInformation Info(const std::string& bytes) {
@@ -39,8 +39,8 @@ CategoryReading Categories(const std::string& bytes) {
     return ReadCategoriesAndDate(*page, 2024);
 }
 
-std::string Show(const std::optional<GbkText>& text) {
-    return text ? "[" + GbkToUtf8(*text) + "]" : "none";
+std::string Show(const std::optional<CatalogueText>& text) {
+    return text ? "[" + Gb18030ToUtf8(*text) + "]" : "none";
 }
 
 std::string Show(const std::optional<LocalDateTime>& date) {
@@ -59,9 +59,10 @@ std::string Show(const std::optional<std::string>& value) {
 std::string Readings(const std::string& bytes) {
     const ModInformation info = Info(bytes);
     const CategoryReading categories = Categories(bytes);
-    std::string text = std::string(info.live ? "live" : "dead") + " | " + GbkToUtf8(info.author) +
-                       " | " + Show(info.title) + " | " + Show(info.description) + " | " +
-                       Address(bytes) + " | " + Show(categories.mainCategory);
+    std::string text = std::string(info.live ? "live" : "dead") + " | " +
+                       Gb18030ToUtf8(info.author) + " | " + Show(info.title) + " | " +
+                       Show(info.description) + " | " + Address(bytes) + " | " +
+                       Show(categories.mainCategory);
     for (const auto& detail : categories.details) text += " " + Show(detail);
     return text + " | " + Show(categories.updateDate);
 }
@@ -221,7 +222,7 @@ TEST(PageForms, Authors) {
          "<a href=\"" + files + "\">Files</a>\n" + crumb, "Crumb Name"},
         {"no author anywhere", "<html>\n</html>\n", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(GbkToUtf8(Info(c.page).author), c.author) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(Gb18030ToUtf8(Info(c.page).author), c.author) << c.name;
 }
 
 TEST(PageForms, PreviewAddresses) {
@@ -304,7 +305,8 @@ TEST_F(DemoChainTest, EveryLayoutShowsTitleAuthorAndPicture) {
         EXPECT_EQ(text(n, Field::Author), item.author) << ids[i];
         EXPECT_EQ(text(n, Field::PictureAddress), item.previewBase) << ids[i];
         EXPECT_EQ(cell(static_cast<int>(i), Field::Author), item.author) << ids[i];
-        EXPECT_GT(FileSize(PreviewFiles::of(workshop, GbkText::fromAscii(ids[i])).picture), 1024)
+        EXPECT_GT(FileSize(PreviewFiles::of(workshop, CatalogueText::fromAscii(ids[i])).picture),
+                  1024)
             << ids[i];
         auto page = PageDocument::open(pagePath(ids[i]));
         ASSERT_TRUE(page);

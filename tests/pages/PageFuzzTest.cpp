@@ -16,9 +16,9 @@
 #include "pages/PageDocument.h"
 #include "pages/PageExtraction.h"
 #include "pages/StatsDate.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/FoldedSearch.h"
+#include "platform/Gb18030.h"
 #include "support/TempDir.h"
 
 namespace kestavel {
@@ -122,7 +122,7 @@ ModInformation PlainInformation(const std::string& bytes, bool wantTitle, bool w
             author = PlainPiece(next, 1, Len(next) - 4);
         }
     }
-    info.author = Utf8ToGbk(author);
+    info.author = Utf8ToGb18030(author);
     if (wantTitle) {
         const int title = FirstHolding(lines, "<title>Steam Workshop :: ");
         const int current = FirstHolding(lines, "<title>Steam Workshop::");
@@ -135,7 +135,7 @@ ModInformation PlainInformation(const std::string& bytes, bool wantTitle, bool w
             text = PlainBetween(lines[static_cast<std::size_t>(current)],
                                 "<title>Steam Workshop::", "</title>");
         }
-        if (title >= 0 || current >= 0) info.title = Utf8ToGbk(text);
+        if (title >= 0 || current >= 0) info.title = Utf8ToGb18030(text);
     }
     if (wantDescription) {
         const int marker = FirstHolding(lines, "<div class=\"detailBox altFooter\">");
@@ -144,7 +144,7 @@ ModInformation PlainInformation(const std::string& bytes, bool wantTitle, bool w
             const std::string line = second < lines.size() ? lines[second] : std::string();
             const auto p = static_cast<long long>(PlainFind(line, "\">"));
             info.description =
-                p > 0 ? Utf8ToGbk(PlainPiece(line, p + 2, Len(line) - p - 7)) : GbkText();
+                p > 0 ? Utf8ToGb18030(PlainPiece(line, p + 2, Len(line) - p - 7)) : CatalogueText();
         }
     }
     return info;
@@ -265,8 +265,10 @@ const std::vector<std::string>& Tokens() {
 std::string RandomCase(std::string text, std::mt19937_64& random) {
     for (char& c : text) {
         if (random() % 3 == 0) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
         }
     }
     return text;
@@ -385,7 +387,8 @@ TEST(PageFuzz, DegenerateShapes) {
         CheckPage(std::string(size, '<'), InMemory, random);
         std::string marker = "<link rel=\"image_src\" href=\"" + std::string(size, 'x');
         CheckPage(marker, InMemory, random);
-        CheckPage("<div class=\"detailBox altFooter\">" + std::string(size, '\n'), InMemory, random);
+        CheckPage("<div class=\"detailBox altFooter\">" + std::string(size, '\n'), InMemory,
+                  random);
     }
 }
 
@@ -395,9 +398,9 @@ TEST(PageFuzz, MarkerKernelAgreesWithAPlainSearchInExactBuffers) {
     int rounds = 0;
     for (; rounds < 40000 && Clock::now() - start < kTimeBudget; ++rounds) {
         const auto& tokens = Tokens();
-        std::string marker = random() % 5 == 0
-                                 ? std::string(1 + random() % 3, static_cast<char>('a' + random() % 3))
-                                 : tokens[random() % tokens.size()];
+        std::string marker =
+            random() % 5 == 0 ? std::string(1 + random() % 3, static_cast<char>('a' + random() % 3))
+                              : tokens[random() % tokens.size()];
         const std::size_t size = random() % 200;
         // Exactly sized, so a sanitizer sees any byte read past the end.
         std::unique_ptr<char[]> haystack(new char[size == 0 ? 1 : size]);

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ItemFolder.h"
 #include "catalogue/ListMirror.h"
 #include "catalogue/ModCatalogue.h"
 #include "catalogue/RunFiles.h"
-#include "catalogue/ItemFolder.h"
 #include "pages/PageDocument.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 #include "support/CatalogueFixture.h"
 #include "support/FakePorts.h"
 #include "support/TempDir.h"
@@ -23,8 +23,10 @@ namespace kestavel::test {
 // settings boxes point at them.
 class PagesTest : public ::testing::Test {
   protected:
-    PagesTest() : runDirectory(dir.makeFolder("run")), workshop(dir.makeFolder("workshop")),
-                  window(runDirectory) {
+    PagesTest()
+        : runDirectory(dir.makeFolder("run")),
+          workshop(dir.makeFolder("workshop")),
+          window(runDirectory) {
         MakeEmptyCatalogue(CataloguePath(runDirectory));
         window.workshopFolder.value = workshop;
     }
@@ -33,7 +35,7 @@ class PagesTest : public ::testing::Test {
     int addItem(const std::string& code, bool withFolder = true) {
         auto catalogue = openCatalogue();
         const int n = catalogue->recordCount() + 1;
-        EXPECT_TRUE(catalogue->addRecord(n, GbkText::fromAscii(code)));
+        EXPECT_TRUE(catalogue->addRecord(n, CatalogueText::fromAscii(code)));
         catalogue->close();
         if (withFolder) CreateDirectory(JoinPath(workshop, code));
         return n;
@@ -57,13 +59,13 @@ class PagesTest : public ::testing::Test {
     // A text field as UTF-8 (GBK bytes converted for reading the assertions).
     std::string text(int n, Field which) {
         const FieldValue value = field(n, which);
-        const auto* gbk = std::get_if<GbkText>(&value);
-        return gbk ? GbkToUtf8(*gbk) : std::string("<not text>");
+        const auto* gbk = std::get_if<CatalogueText>(&value);
+        return gbk ? Gb18030ToUtf8(*gbk) : std::string("<not text>");
     }
     // A text field's raw bytes.
     std::string bytes(int n, Field which) {
         const FieldValue value = field(n, which);
-        const auto* gbk = std::get_if<GbkText>(&value);
+        const auto* gbk = std::get_if<CatalogueText>(&value);
         return gbk ? gbk->bytes() : std::string("<not text>");
     }
     bool flag(int n, Field which) {
@@ -78,11 +80,11 @@ class PagesTest : public ::testing::Test {
         ASSERT_TRUE(FillListMirror(window.list, CataloguePath(runDirectory), &error)) << error;
     }
     std::string cell(int row, Field column) {
-        return GbkToUtf8(window.list.cell(row, Position(column) - 1));
+        return Gb18030ToUtf8(window.list.cell(row, Position(column) - 1));
     }
 
     std::string pagePath(const std::string& code) {
-        return ItemFolder(workshop, GbkText::fromAscii(code)).page();
+        return ItemFolder(workshop, CatalogueText::fromAscii(code)).page();
     }
     void savePage(const std::string& code, const std::string& contents) {
         ASSERT_TRUE(WriteWholeFile(pagePath(code), contents));

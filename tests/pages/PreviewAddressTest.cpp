@@ -53,8 +53,10 @@ TEST_F(PreviewAddressTest, CapitalsCountAndAnIndentedLinkIsReadUpToItsQuery) {
     addItem("caps");
     addItem("tab");
     fillList();
-    savePage("caps", "<html>\r\n<LINK REL=\"IMAGE_SRC\" HREF=\"http://a/b/?imw=200&imh=200\" />\r\n");
-    savePage("tab", "<html>\r\n\t<link rel=\"image_src\" href=\"http://a/b/?imw=200&imh=200\" />\r\n");
+    savePage("caps",
+             "<html>\r\n<LINK REL=\"IMAGE_SRC\" HREF=\"http://a/b/?imw=200&imh=200\" />\r\n");
+    savePage("tab",
+             "<html>\r\n\t<link rel=\"image_src\" href=\"http://a/b/?imw=200&imh=200\" />\r\n");
     run();
     EXPECT_EQ(text(1, Field::PictureAddress), "http://a/b/");
     EXPECT_EQ(text(2, Field::PictureAddress), "http://a/b/");
@@ -64,7 +66,7 @@ TEST_F(PreviewAddressTest, CapitalsCountAndAnIndentedLinkIsReadUpToItsQuery) {
 TEST_F(PreviewAddressTest, A48ByteLinkLineStoresAnEmptyAddress) {
     addItem("1");
     fillList();
-    window.list.setCell(0, 4, GbkText::fromAscii("stale cell"));
+    window.list.setCell(0, 4, CatalogueText::fromAscii("stale cell"));
     savePage("1", "<link rel=\"image_src\" href=\"" + std::string(20, 'q') + "\n");
     run();
     EXPECT_EQ(text(1, Field::PictureAddress), "");
@@ -77,8 +79,8 @@ TEST_F(PreviewAddressTest, GoneItemsKeepTheirAddressAndFilledOnesAreSkipped) {
     addItem("filled");
     addItem("goneEmpty");
     setField(1, Field::Gone, true);
-    setField(1, Field::PictureAddress, GbkText::fromAscii("http://old/"));
-    setField(2, Field::PictureAddress, GbkText::fromAscii("http://kept/"));
+    setField(1, Field::PictureAddress, CatalogueText::fromAscii("http://old/"));
+    setField(2, Field::PictureAddress, CatalogueText::fromAscii("http://kept/"));
     setField(3, Field::Gone, true);
     fillList();
     for (const char* code : {"gone", "filled", "goneEmpty"}) {

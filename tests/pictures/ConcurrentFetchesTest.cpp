@@ -27,8 +27,8 @@
 #include "pages/PageRefresh.h"
 #include "pictures/FullPictureCommands.h"
 #include "pictures/PreviewCommands.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 #include "support/CatalogueFixture.h"
 #include "support/FakePorts.h"
 #include "support/TempDir.h"
@@ -176,10 +176,10 @@ class ConcurrentFetchesTest : public ::testing::Test {
         auto catalogue = ModCatalogue::open(CataloguePath(world.run), nullptr);
         ASSERT_TRUE(catalogue);
         for (int i = 1; i <= kItems; ++i) {
-            ASSERT_TRUE(catalogue->addRecord(i, GbkText::fromAscii(Code(i))));
+            ASSERT_TRUE(catalogue->addRecord(i, CatalogueText::fromAscii(Code(i))));
             CreateDirectory(JoinPath(world.workshop, Code(i)));
             world.window.list.appendRow(
-                {GbkText::fromAscii(std::to_string(i)), GbkText::fromAscii(Code(i))});
+                {CatalogueText::fromAscii(std::to_string(i)), CatalogueText::fromAscii(Code(i))});
             world.window.list.setPicked(i - 1, true);
             if (fill) {
                 catalogue->goToRecord(i);
@@ -209,7 +209,8 @@ TEST_F(ConcurrentFetchesTest, PageDownload) {
         [this](World& world) {
             addItems(world);
             // Saved before: not fetched again.
-            WriteWholeFile(ItemFolder(world.workshop, GbkText::fromAscii(Code(7))).page(), "kept");
+            WriteWholeFile(ItemFolder(world.workshop, CatalogueText::fromAscii(Code(7))).page(),
+                           "kept");
             for (int i = 1; i <= kItems; ++i) {
                 server.setAnswers(
                     std::string(workshop::WorkshopServer::kPagePath) + "?id=" + Code(i),
@@ -229,7 +230,7 @@ TEST_F(ConcurrentFetchesTest, PageRefresh) {
             for (int i = 1; i <= kItems; ++i) {
                 // Every third saved page is young, so outside the 24-hour window and kept.
                 const std::string path =
-                    ItemFolder(world.workshop, GbkText::fromAscii(Code(i))).page();
+                    ItemFolder(world.workshop, CatalogueText::fromAscii(Code(i))).page();
                 WriteWholeFile(path, page(i, "Old " + Code(i)));
                 Age(path, i % 3 == 0 ? 2h : 30h);
                 server.setAnswers(
@@ -246,7 +247,7 @@ TEST_F(ConcurrentFetchesTest, PreviewDownload) {
     const Outcome one = expectSameRuns(
         [this](World& world) {
             addItems(world, [this](int i, ModCatalogue& catalogue) {
-                catalogue.write(Field::PictureAddress, GbkText::fromAscii(pictureBase(i)));
+                catalogue.write(Field::PictureAddress, CatalogueText::fromAscii(pictureBase(i)));
             });
             for (int i = 1; i <= kItems; ++i) {
                 const std::string base = "/ugc/" + Code(i) + "/";
@@ -265,7 +266,7 @@ TEST_F(ConcurrentFetchesTest, PreviewRefresh) {
     const Outcome one = expectSameRuns(
         [this](World& world) {
             addItems(world, [this](int i, ModCatalogue& catalogue) {
-                catalogue.write(Field::PictureAddress, GbkText::fromAscii(pictureBase(i)));
+                catalogue.write(Field::PictureAddress, CatalogueText::fromAscii(pictureBase(i)));
             });
             for (int i = 1; i <= kItems; ++i) {
                 const std::string picture =
@@ -301,7 +302,7 @@ TEST_F(ConcurrentFetchesTest, FullPictureDownload) {
                     server.setAnswers("/" + path,
                                       answersFor(i + k, std::string(12000 + i * 10 + k, 'p')));
                 }
-                WriteWholeFile(ItemFolder(world.workshop, GbkText::fromAscii(Code(i))).page(),
+                WriteWholeFile(ItemFolder(world.workshop, CatalogueText::fromAscii(Code(i))).page(),
                                workshop::BuildItemPage(item));
             }
         },

@@ -35,7 +35,8 @@ class FullPictureTest : public test::PagesTest {
     // Row n − 1 of the edit list: 序号 n and this 编码, picked unless told otherwise.
     void addRow(const std::string& code, bool picked = true) {
         const int n = window.list.rowCount() + 1;
-        window.list.appendRow({GbkText::fromAscii(std::to_string(n)), GbkText::fromAscii(code)});
+        window.list.appendRow(
+            {CatalogueText::fromAscii(std::to_string(n)), CatalogueText::fromAscii(code)});
         window.list.setPicked(n - 1, picked);
     }
     // An item with its folder, its saved page and a picked row.

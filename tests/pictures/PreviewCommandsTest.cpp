@@ -33,7 +33,7 @@ class PreviewTest : public test::PagesTest {
     // An item whose address is served at /ugc/<code>/ plus the variant suffix.
     int addPictureItem(const std::string& code, bool withFolder = true) {
         const int n = addItem(code, withFolder);
-        setField(n, Field::PictureAddress, GbkText::fromAscii(base(code)));
+        setField(n, Field::PictureAddress, CatalogueText::fromAscii(base(code)));
         return n;
     }
     std::string base(const std::string& code) const { return server.base() + "/ugc/" + code + "/"; }
@@ -41,7 +41,7 @@ class PreviewTest : public test::PagesTest {
         server.setAnswer("/ugc/" + code + "/" + suffix, std::move(answer));
     }
     PreviewFiles files(const std::string& code) const {
-        return PreviewFiles::of(workshop, GbkText::fromAscii(code));
+        return PreviewFiles::of(workshop, CatalogueText::fromAscii(code));
     }
     std::string contents(const std::string& path) const {
         return ReadWholeFile(path).value_or("<none>");
@@ -55,8 +55,8 @@ class PreviewTest : public test::PagesTest {
         auto catalogue = openCatalogue();
         for (int n = 1; n <= catalogue->recordCount(); ++n) {
             catalogue->goToRecord(n);
-            const GbkText code = std::get<GbkText>(catalogue->read(Field::Code));
-            window.list.appendRow({GbkText::fromAscii(std::to_string(n)), code});
+            const CatalogueText code = std::get<CatalogueText>(catalogue->read(Field::Code));
+            window.list.appendRow({CatalogueText::fromAscii(std::to_string(n)), code});
             for (const std::string& picked : codes) {
                 if (picked == code.bytes()) window.list.setPicked(window.list.rowCount() - 1, true);
             }

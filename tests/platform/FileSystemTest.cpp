@@ -15,7 +15,7 @@
 #include <utime.h>
 
 #include "platform/Clock.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 #include "support/TempDir.h"
 
 namespace kestavel {
@@ -96,8 +96,8 @@ TEST(FileSystem, APathIsTakenByTheNamesItHasOnDisk) {
     test::TempDir dir;
     const std::string workshop = "创意工坊";
     const std::string item = "道路";
-    const std::string gbkWorkshop = Utf8ToGbk(workshop).bytes();
-    const std::string gbkItem = Utf8ToGbk(item).bytes();
+    const std::string gbkWorkshop = Utf8ToGb18030(workshop).bytes();
+    const std::string gbkItem = Utf8ToGb18030(item).bytes();
     ASSERT_NE(gbkWorkshop, workshop);
     dir.makeFolder(gbkWorkshop);
     dir.makeFolder(gbkWorkshop + "/" + gbkItem);
@@ -119,9 +119,9 @@ TEST(FileSystem, APathIsTakenByTheNamesItHasOnDisk) {
     };
     for (const Case& c : cases) EXPECT_EQ(PathAsOnDisk(c.given), c.found) << c.given;
     // Only the GBK-named folder: its UTF-8 text finds it.
-    dir.makeFolder(gbkWorkshop + "/" + Utf8ToGbk("桥梁").bytes());
+    dir.makeFolder(gbkWorkshop + "/" + Utf8ToGb18030("桥梁").bytes());
     EXPECT_EQ(PathAsOnDisk(root + "/" + workshop + "/桥梁"),
-              root + "/" + gbkWorkshop + "/" + Utf8ToGbk("桥梁").bytes());
+              root + "/" + gbkWorkshop + "/" + Utf8ToGb18030("桥梁").bytes());
 }
 
 TEST(FileSystem, MatchesWildcards) {

@@ -308,7 +308,7 @@ class Pages {
 };
 
 FieldValue Text(std::string_view utf8) {
-    return test::Gbk(utf8);
+    return test::Stored(utf8);
 }
 
 // A catalogue of old records, none of whose folders are in the workshop.
@@ -502,7 +502,7 @@ class Fixture {
         if (!records) throw std::runtime_error("fixture catalogue: " + error);
         for (const StartRecord& record : bench.records) {
             const int n = records->recordCount() + 1;
-            if (!records->addRecord(n, GbkText::fromAscii(record.code)) ||
+            if (!records->addRecord(n, CatalogueText::fromAscii(record.code)) ||
                 !records->goToRecord(n) ||
                 (!record.fields.empty() && !records->write(record.fields))) {
                 throw std::runtime_error("fixture catalogue: cannot write record " +

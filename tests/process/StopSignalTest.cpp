@@ -44,7 +44,7 @@ class StopSignalTest : public ::testing::Test {
         auto catalogue = ModCatalogue::open(CataloguePath(run), &error);
         ASSERT_TRUE(catalogue) << error;
         for (int n = 1; n <= count; ++n) {
-            ASSERT_TRUE(catalogue->addRecord(n, GbkText::fromAscii(code(n))));
+            ASSERT_TRUE(catalogue->addRecord(n, CatalogueText::fromAscii(code(n))));
             CreateDirectory(JoinPath(workshop, code(n)));
         }
         ASSERT_TRUE(catalogue->commit());
@@ -57,12 +57,12 @@ class StopSignalTest : public ::testing::Test {
         return workshop::BuildItemPage(item);
     }
     std::string pagePath(int n) const {
-        return ItemFolder(workshop, GbkText::fromAscii(code(n))).page();
+        return ItemFolder(workshop, CatalogueText::fromAscii(code(n))).page();
     }
     std::string author(int n) const {
         auto catalogue = ModCatalogue::open(CataloguePath(run), nullptr);
         if (!catalogue || !catalogue->goToRecord(n)) return "<none>";
-        return std::get<GbkText>(catalogue->read(Field::Author)).bytes();
+        return std::get<CatalogueText>(catalogue->read(Field::Author)).bytes();
     }
     std::string integrity() const {
         auto db = SqliteDatabase::open(CataloguePath(run), SqliteDatabase::Mode::ReadOnly, nullptr);
@@ -108,7 +108,8 @@ TEST_F(StopSignalTest, SigtermDuringAPageDownloadKeepsEveryPassedPageWhole) {
     // cut, every other one is saved whole, and none after it was started.
     int cut = 0;
     for (int n = 1; n <= kItems; ++n) {
-        EXPECT_FALSE(PathExists(ItemFolder(workshop, GbkText::fromAscii(code(n))).temporaryPage()));
+        EXPECT_FALSE(
+            PathExists(ItemFolder(workshop, CatalogueText::fromAscii(code(n))).temporaryPage()));
         if (n > shown) {
             EXPECT_FALSE(PathExists(pagePath(n))) << n;
         } else if (PathExists(pagePath(n))) {

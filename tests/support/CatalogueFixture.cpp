@@ -6,14 +6,14 @@
 #include <stdexcept>
 
 #include "catalogue/ModCatalogue.h"
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 #include "platform/SqliteDatabase.h"
 
 namespace kestavel::test {
 
-GbkText Gbk(std::string_view utf8) {
-    GbkText text;
-    if (!TryUtf8ToGbk(utf8, text)) throw std::invalid_argument("not convertible to GBK");
+CatalogueText Stored(std::string_view utf8) {
+    CatalogueText text;
+    if (!TryUtf8ToGb18030(utf8, text)) throw std::invalid_argument("not convertible to GBK");
     return text;
 }
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/GbkText.h"
+#include "platform/CatalogueText.h"
 
 namespace kestavel::test {
 
 // GBK text from a UTF-8 literal; the literal must be convertible.
-GbkText Gbk(std::string_view utf8);
+CatalogueText Stored(std::string_view utf8);
 
 // Writes an empty catalogue file, as the build does.
 void MakeEmptyCatalogue(const std::string& path);

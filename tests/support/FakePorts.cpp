@@ -1,18 +1,18 @@
 #include "support/FakePorts.h"
 
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 #include "support/ShortTimeouts.h"
 
 namespace kestavel::test {
 
-const GbkText& FakeItemList::cell(int row, int column) const {
-    static const GbkText empty;
+const CatalogueText& FakeItemList::cell(int row, int column) const {
+    static const CatalogueText empty;
     const ItemRow& cells = rows.at(static_cast<std::size_t>(row)).cells;
     return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)]
                                                            : empty;
 }
 
-void FakeItemList::setCell(int row, int column, const GbkText& text) {
+void FakeItemList::setCell(int row, int column, const CatalogueText& text) {
     ItemRow& cells = rows.at(static_cast<std::size_t>(row)).cells;
     if (cells.size() <= static_cast<std::size_t>(column))
         cells.resize(static_cast<std::size_t>(column) + 1);
@@ -57,7 +57,7 @@ void FakeItemList::setHeaderArrow(int column, HeaderArrow arrow) {
 
 std::vector<std::string> FakeItemList::column(int column) const {
     std::vector<std::string> texts;
-    for (int r = 0; r < rowCount(); ++r) texts.push_back(GbkToUtf8(cell(r, column)));
+    for (int r = 0; r < rowCount(); ++r) texts.push_back(Gb18030ToUtf8(cell(r, column)));
     return texts;
 }
 

@@ -32,8 +32,8 @@ class FakeItemList : public ItemList {
 
     int rowCount() const override { return static_cast<int>(rows.size()); }
     int columnCount() const override { return columns_; }
-    const GbkText& cell(int row, int column) const override;
-    void setCell(int row, int column, const GbkText& text) override;
+    const CatalogueText& cell(int row, int column) const override;
+    void setCell(int row, int column, const CatalogueText& text) override;
     void appendRows(std::vector<ItemRow> newRows) override;
     void removeAllRows() override {
         rows.clear();

@@ -41,10 +41,10 @@ class CommandFrameTest : public test::ServedWindows {
         {
             auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
             for (int n = 1; n <= records; ++n) {
-                catalogue->addRecord(n, GbkText::fromAscii(code(n)));
+                catalogue->addRecord(n, CatalogueText::fromAscii(code(n)));
                 catalogue->goToRecord(n);
                 catalogue->write(Field::PictureAddress,
-                                 GbkText::fromAscii(server.base() + "/ugc/" + code(n) + "/"));
+                                 CatalogueText::fromAscii(server.base() + "/ugc/" + code(n) + "/"));
                 CreateDirectory(JoinPath(workshop, code(n)));
                 workshop::Answer picture;
                 picture.body = std::string(4000, static_cast<char>('a' + n));
@@ -60,7 +60,7 @@ class CommandFrameTest : public test::ServedWindows {
     }
     static std::string code(int n) { return std::to_string(700 + n); }
     std::string picture(int n) const {
-        return PreviewFiles::of(workshop, GbkText::fromAscii(code(n))).picture;
+        return PreviewFiles::of(workshop, CatalogueText::fromAscii(code(n))).picture;
     }
     // The pictures and pages of the items after the first answer after this delay: with 20 s
     // they are still in flight when a window closes.
@@ -138,7 +138,7 @@ TEST_F(CommandFrameTest, ClosingMainWindowDuringAPageDownloadCutsTheFetchesAndEn
     answerAfterTheFirstAfter(6, 20s);
     dialogs.answers = {true};
     const auto saved = [this](int n) {
-        return PathExists(ItemFolder(workshop, GbkText::fromAscii(code(n))).page());
+        return PathExists(ItemFolder(workshop, CatalogueText::fromAscii(code(n))).page());
     };
     pump.onceAfter([&] { return saved(1); }, [this] { main->close(); });
     QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_下载网页源码"), Qt::LeftButton);
@@ -146,7 +146,8 @@ TEST_F(CommandFrameTest, ClosingMainWindowDuringAPageDownloadCutsTheFetchesAndEn
     EXPECT_FALSE(main->isVisible());
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(saved(n), n == 1) << n;
     for (int n = 1; n <= 6; ++n) {
-        EXPECT_FALSE(PathExists(ItemFolder(workshop, GbkText::fromAscii(code(n))).temporaryPage()))
+        EXPECT_FALSE(
+            PathExists(ItemFolder(workshop, CatalogueText::fromAscii(code(n))).temporaryPage()))
             << n;
     }
     // Four in flight at most; none started after the close.
@@ -220,7 +221,7 @@ TEST_F(CommandFrameTest, BackupAndRestoreFromTheWindowSwapTheWholeCatalogue) {
 
     {
         auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
-        ASSERT_TRUE(catalogue->addRecord(4, GbkText::fromAscii("999")));
+        ASSERT_TRUE(catalogue->addRecord(4, CatalogueText::fromAscii("999")));
     }
     // A picked item with a preview opens the picture window.
     WriteWholeFile(picture(1), "not even a picture");
@@ -260,7 +261,9 @@ TEST_F(CommandFrameTest, ARestoreDuringACommandWaitsForItToStop) {
     dialogs.paths = {backup};
     answerAfterTheFirstAfter(6, 20s);
     pump.onceAfter(
-        [this] { return PathExists(ItemFolder(workshop, GbkText::fromAscii(code(1))).page()); },
+        [this] {
+            return PathExists(ItemFolder(workshop, CatalogueText::fromAscii(code(1))).page());
+        },
         [this] {
             QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_恢复"), Qt::LeftButton);
             // Nothing was asked yet: the restore waits for the download.
@@ -284,9 +287,9 @@ TEST_F(CommandFrameTest, EditWindowsFindButtonsReadItsRadioButtonsAndSearchBox) 
     {
         auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
         catalogue->goToRecord(2);
-        catalogue->write(Field::Detail2, GbkText::fromAscii("Roads"));
+        catalogue->write(Field::Detail2, CatalogueText::fromAscii("Roads"));
         catalogue->goToRecord(3);
-        catalogue->write(Field::MainCategory, GbkText::fromAscii("Roads"));
+        catalogue->write(Field::MainCategory, CatalogueText::fromAscii("Roads"));
     }
     openEditWindow();
     QTest::mouseClick(test::Child<QPushButton>(edit, "按钮_全部显示"), Qt::LeftButton);

@@ -22,8 +22,8 @@
 #include "catalogue/ModCatalogue.h"
 #include "catalogue/RunFiles.h"
 #include "pages/PageDocument.h"
-#include "platform/CodePage.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 #include "platform/SqliteDatabase.h"
 #include "support/CatalogueFixture.h"
 #include "support/FakePorts.h"
@@ -55,7 +55,7 @@ class EditPageCommandsTest : public test::ServedWindows {
             auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
             for (std::size_t i = 0; i < codes.size(); ++i) {
                 catalogue->addRecord(static_cast<std::int64_t>(i + 1),
-                                     GbkText::fromAscii(codes[i]));
+                                     CatalogueText::fromAscii(codes[i]));
                 CreateDirectory(JoinPath(workshop, codes[i]));
             }
             if (fill) fill(*catalogue);
@@ -65,10 +65,10 @@ class EditPageCommandsTest : public test::ServedWindows {
     }
 
     std::string pagePath(const std::string& code) const {
-        return ItemFolder(workshop, GbkText::fromAscii(code)).page();
+        return ItemFolder(workshop, CatalogueText::fromAscii(code)).page();
     }
     std::string temporaryPath(const std::string& code) const {
-        return ItemFolder(workshop, GbkText::fromAscii(code)).temporaryPage();
+        return ItemFolder(workshop, CatalogueText::fromAscii(code)).temporaryPage();
     }
     std::string pageOf(const std::string& code) const {
         return ReadWholeFile(pagePath(code)).value_or("<no page>");
@@ -111,7 +111,7 @@ class EditPageCommandsTest : public test::ServedWindows {
     std::string results() const { return edit->context().window.resultBox->text(); }
     std::string progress() const { return edit->context().window.progressBox->text(); }
     std::string cell(int row, int column) const {
-        return GbkToUtf8(edit->list()->cell(row, column));
+        return Gb18030ToUtf8(edit->list()->cell(row, column));
     }
     bool mainIdle() const {
         return main->findChild<QPushButton*>(QStringLiteral("按钮_新建索引"))->isEnabled();
@@ -120,7 +120,7 @@ class EditPageCommandsTest : public test::ServedWindows {
     std::string stored(int n, Field field) const {
         auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
         EXPECT_TRUE(catalogue && catalogue->goToRecord(n));
-        return catalogue ? GbkToUtf8(DisplayText(catalogue->read(field))) : "";
+        return catalogue ? Gb18030ToUtf8(DisplayText(catalogue->read(field))) : "";
     }
 };
 
@@ -259,9 +259,9 @@ TEST_F(EditPageCommandsTest, CategoriesAndDatesFromPagesOfBothLayouts) {
     open({"831", "832", "833"}, [](ModCatalogue& catalogue) {
         catalogue.goToRecord(2);
         catalogue.write(Field::Gone, true);
-        catalogue.write(Field::Detail3, GbkText::fromAscii("Older3"));
+        catalogue.write(Field::Detail3, CatalogueText::fromAscii("Older3"));
         catalogue.goToRecord(3);
-        catalogue.write(Field::MainCategory, GbkText::fromAscii("Older"));
+        catalogue.write(Field::MainCategory, CatalogueText::fromAscii("Older"));
         catalogue.write(Field::UpdateDate,
                         std::optional<LocalDateTime>(LocalDateTime{2014, 2, 3, 4, 5, 0}));
     });

@@ -32,13 +32,13 @@ class EditWindowTest : public ::testing::Test {
         {
             auto catalogue = ModCatalogue::open(path, nullptr);
             for (int n = 1; n <= records; ++n) {
-                catalogue->addRecord(n, GbkText::fromAscii(std::to_string(500 + n)));
+                catalogue->addRecord(n, CatalogueText::fromAscii(std::to_string(500 + n)));
                 catalogue->goToRecord(n);
                 catalogue->write(Field::PictureAddress,
-                                 GbkText::fromAscii("https://images/" + std::to_string(n)));
+                                 CatalogueText::fromAscii("https://images/" + std::to_string(n)));
                 catalogue->write(Field::Gone, n == 2);
                 catalogue->write(Field::Description1,
-                                 GbkText::fromAscii("line" + std::to_string(n) + "<br>more"));
+                                 CatalogueText::fromAscii("line" + std::to_string(n) + "<br>more"));
                 catalogue->write(Field::UpdateDate, std::optional<LocalDateTime>(
                                                         LocalDateTime{2015, 10, 4, 12, 30, 0}));
             }
@@ -215,7 +215,7 @@ TEST_F(EditWindowTest, ASecondOpenOnlyBringsTheWindowToTheFront) {
     list->setPicked(1, true);
     {
         auto catalogue = ModCatalogue::open(dir.file("DEVodu.edb"), nullptr);
-        catalogue->addRecord(3, GbkText::fromAscii("999"));
+        catalogue->addRecord(3, CatalogueText::fromAscii("999"));
     }
     QTest::mouseClick(mainChild<QPushButton>("按钮_新窗口"), Qt::LeftButton);
     EXPECT_EQ(main->editWindow(), edit);

@@ -28,7 +28,8 @@ class HitScrollViewTest : public ::testing::Test {
             view->removeAllRows();
             std::vector<ItemRow> cells(static_cast<std::size_t>(rows));
             for (int r = 0; r < rows; ++r) {
-                cells[static_cast<std::size_t>(r)] = {GbkText::fromAscii(std::to_string(r + 1))};
+                cells[static_cast<std::size_t>(r)] = {
+                    CatalogueText::fromAscii(std::to_string(r + 1))};
             }
             view->appendRows(std::move(cells));
             // Narrower than its columns, so the list also scrolls sideways.
@@ -136,9 +137,9 @@ TEST_F(HitScrollViewTest, TheCodeFindBringsAHitToTheTopOnlyWithMoreThanEighteenR
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hit);
         StartAt(0, 0);
-        once.setCell(c.hit, kFindByCode.column, GbkText::fromAscii("x"));
+        once.setCell(c.hit, kFindByCode.column, CatalogueText::fromAscii("x"));
         EditFind(controls, searchBox, kFindByCode);
-        once.setCell(c.hit, kFindByCode.column, GbkText());
+        once.setCell(c.hit, kFindByCode.column, CatalogueText());
         EXPECT_EQ(once.highlightedRows(), std::vector<int>{c.hit});
         EXPECT_EQ(once.rowAt(0) == c.hit, c.atTop);
         EXPECT_LT(once.visualRect(once.model()->index(c.hit, 0)).bottom(),

@@ -43,7 +43,7 @@ class PictureWindowTest : public ::testing::Test {
         {
             auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
             for (int n = 1; n <= records; ++n) {
-                catalogue->addRecord(n, GbkText::fromAscii(code(n)));
+                catalogue->addRecord(n, CatalogueText::fromAscii(code(n)));
                 CreateDirectory(JoinPath(workshop, code(n)));
             }
         }
@@ -57,7 +57,7 @@ class PictureWindowTest : public ::testing::Test {
     }
     static std::string code(int n) { return std::to_string(800 + n); }
     std::string picture(int n) const {
-        return PreviewFiles::of(workshop, GbkText::fromAscii(code(n))).picture;
+        return PreviewFiles::of(workshop, CatalogueText::fromAscii(code(n))).picture;
     }
     // Ticks rows first to last (counted from 1) of a list and asks for the pictures.
     static void fill(QWidget* window, ItemListView* list, int first, int last) {

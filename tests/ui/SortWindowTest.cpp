@@ -44,9 +44,10 @@ class SortWindowTest : public ::testing::Test {
         std::vector<ItemRow> rows;
         for (std::size_t r = 0; r < cells.size(); ++r) {
             ItemRow row(10);
-            row[0] = GbkText::fromAscii(std::to_string(r + 1));
-            row[static_cast<std::size_t>(column)] = test::Gbk(cells[r]);
-            if (otherColumn >= 0) row[static_cast<std::size_t>(otherColumn)] = test::Gbk(others[r]);
+            row[0] = CatalogueText::fromAscii(std::to_string(r + 1));
+            row[static_cast<std::size_t>(column)] = test::Stored(cells[r]);
+            if (otherColumn >= 0)
+                row[static_cast<std::size_t>(otherColumn)] = test::Stored(others[r]);
             rows.push_back(std::move(row));
         }
         editList.appendRows(std::move(rows));
@@ -96,7 +97,7 @@ class SortWindowTest : public ::testing::Test {
     Texts EditColumn(int column) const {
         Texts texts;
         for (int r = 0; r < editList.rowCount(); ++r) {
-            texts.push_back(GbkToUtf8(editList.cell(r, column)));
+            texts.push_back(Gb18030ToUtf8(editList.cell(r, column)));
         }
         return texts;
     }

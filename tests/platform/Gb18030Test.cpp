@@ -1,11 +1,11 @@
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 #include <gtest/gtest.h>
 
 namespace kestavel {
 namespace {
 
-TEST(CodePage, ConvertsToGbkStrictly) {
+TEST(Gb18030, ConvertsToGbkStrictly) {
     struct Case {
         std::string utf8;
         std::string gbk;
@@ -19,31 +19,31 @@ TEST(CodePage, ConvertsToGbkStrictly) {
         {"\xFF\xFE", ""},                // not UTF-8 at all
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Utf8ToGbk(c.utf8).bytes(), c.gbk) << c.utf8;
+        EXPECT_EQ(Utf8ToGb18030(c.utf8).bytes(), c.gbk) << c.utf8;
     }
-    GbkText out = GbkText::fromAscii("kept");
-    EXPECT_FALSE(TryUtf8ToGbk("\xF0\x9F\x98\x80", out));
+    CatalogueText out = CatalogueText::fromAscii("kept");
+    EXPECT_FALSE(TryUtf8ToGb18030("\xF0\x9F\x98\x80", out));
     EXPECT_EQ(out.bytes(), "kept");
 }
 
-TEST(CodePage, ShowsGbkAsUtf8AndMarksBrokenBytes) {
-    EXPECT_EQ(GbkToUtf8(GbkText::fromBytes("\xD6\xD0\xCE\xC4")), "中文");
+TEST(Gb18030, ShowsGbkAsUtf8AndMarksBrokenBytes) {
+    EXPECT_EQ(Gb18030ToUtf8(CatalogueText::fromBytes("\xD6\xD0\xCE\xC4")), "中文");
     // A lone lead byte in the middle and at the end each become one replacement character.
-    EXPECT_EQ(GbkToUtf8(GbkText::fromBytes("a\xFF"
-                                           "b\xD6")),
+    EXPECT_EQ(Gb18030ToUtf8(CatalogueText::fromBytes("a\xFF"
+                                                     "b\xD6")),
               "a\xEF\xBF\xBD"
               "b\xEF\xBF\xBD");
 }
 
-TEST(CodePage, OneDecoderServesManyTexts) {
-    GbkDecoder decoder;
+TEST(Gb18030, OneDecoderServesManyTexts) {
+    Gb18030Decoder decoder;
     std::string utf8 = "stale";
     std::u16string utf16 = u"stale";
     // A text that ends inside a character must not spoil the next one.
-    const GbkText texts[] = {GbkText::fromBytes("\xD6\xD0\xCE"), GbkText::fromBytes("\xCE\xC4x"),
-                             GbkText(),
-                             GbkText::fromBytes("a\xFF"
-                                                "b")};
+    const CatalogueText texts[] = {CatalogueText::fromBytes("\xD6\xD0\xCE"),
+                                   CatalogueText::fromBytes("\xCE\xC4x"), CatalogueText(),
+                                   CatalogueText::fromBytes("a\xFF"
+                                                            "b")};
     const std::string asUtf8[] = {"中\xEF\xBF\xBD", "文x", "",
                                   "a\xEF\xBF\xBD"
                                   "b"};
@@ -52,7 +52,7 @@ TEST(CodePage, OneDecoderServesManyTexts) {
         SCOPED_TRACE(i);
         decoder.toUtf8(texts[i], utf8);
         EXPECT_EQ(utf8, asUtf8[i]);
-        EXPECT_EQ(utf8, GbkToUtf8(texts[i]));
+        EXPECT_EQ(utf8, Gb18030ToUtf8(texts[i]));
         decoder.toUtf16(texts[i], utf16);
         EXPECT_EQ(utf16, asUtf16[i]);
     }
@@ -74,16 +74,16 @@ std::string Utf8Of(char16_t unit) {
     return utf8;
 }
 
-TEST(CodePage, EveryDoubleByteCharacterDecodesAlikeToUtf16AndUtf8) {
+TEST(Gb18030, EveryDoubleByteCharacterDecodesAlikeToUtf16AndUtf8) {
     // Two decodings of each pair between two ASCII letters, so a pair that is no character
     // shows how the bytes around it fare.
-    GbkDecoder decoder;
+    Gb18030Decoder decoder;
     std::u16string utf16;
     std::string utf8;
     int characters = 0;
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
         for (int trail = 0x30; trail <= 0xFF; ++trail) {
-            const GbkText text = GbkText::fromBytes(
+            const CatalogueText text = CatalogueText::fromBytes(
                 std::string{'a', static_cast<char>(lead), static_cast<char>(trail), 'z'});
             decoder.toUtf16(text, utf16);
             decoder.toUtf8(text, utf8);
@@ -96,7 +96,7 @@ TEST(CodePage, EveryDoubleByteCharacterDecodesAlikeToUtf16AndUtf8) {
     EXPECT_GT(characters, 20000);  // GBK holds some 21,800 double-byte characters
 }
 
-TEST(CodePage, RecognisesValidUtf8) {
+TEST(Gb18030, RecognisesValidUtf8) {
     EXPECT_TRUE(IsValidUtf8("plain"));
     EXPECT_TRUE(IsValidUtf8("/home/用户/steam"));
     EXPECT_FALSE(IsValidUtf8("\xD6\xD0\xCE\xC4"));  // GBK bytes

@@ -1,4 +1,4 @@
-#include "platform/CodePage.h"
+#include "platform/Gb18030.h"
 
 #include <iconv.h>
 
@@ -146,9 +146,9 @@ bool DecodeByPairs(std::string_view gbk, std::u16string& out) {
 
 }  // namespace
 
-bool TryUtf8ToGbk(std::string_view utf8, GbkText& out) {
+bool TryUtf8ToGb18030(std::string_view utf8, CatalogueText& out) {
     if (IsAscii(utf8)) {
-        out = GbkText::fromBytes(std::string(utf8));
+        out = CatalogueText::fromBytes(std::string(utf8));
         return true;
     }
     // One converter per thread, reset before each use, instead of one opened per text.
@@ -158,40 +158,40 @@ bool TryUtf8ToGbk(std::string_view utf8, GbkText& out) {
     std::string bytes;
     std::size_t consumed = 0;
     if (!ConvertRun(static_cast<iconv_t>(handle.get()), utf8, bytes, consumed)) return false;
-    out = GbkText::fromBytes(std::move(bytes));
+    out = CatalogueText::fromBytes(std::move(bytes));
     return true;
 }
 
-GbkText Utf8ToGbk(std::string_view utf8) {
-    GbkText result;
-    if (!TryUtf8ToGbk(utf8, result)) return GbkText();
+CatalogueText Utf8ToGb18030(std::string_view utf8) {
+    CatalogueText result;
+    if (!TryUtf8ToGb18030(utf8, result)) return CatalogueText();
     return result;
 }
 
-std::string GbkToUtf8(const GbkText& gbk) {
+std::string Gb18030ToUtf8(const CatalogueText& gbk) {
     if (IsAscii(gbk.view())) return gbk.bytes();
-    thread_local GbkDecoder decoder;
+    thread_local Gb18030Decoder decoder;
     std::string utf8;
     decoder.toUtf8(gbk, utf8);
     return utf8;
 }
 
 // Each converter is opened on its first use, so a decoder for one text opens only one.
-GbkDecoder::GbkDecoder() : utf8_(nullptr), utf16_(nullptr) {}
+Gb18030Decoder::Gb18030Decoder() : utf8_(nullptr), utf16_(nullptr) {}
 
-GbkDecoder::~GbkDecoder() {
+Gb18030Decoder::~Gb18030Decoder() {
     IconvCloser close;
     if (utf8_ != nullptr) close(utf8_);
     if (utf16_ != nullptr) close(utf16_);
 }
 
-void GbkDecoder::toUtf8(const GbkText& gbk, std::string& out) {
+void Gb18030Decoder::toUtf8(const CatalogueText& gbk, std::string& out) {
     if (utf8_ == nullptr) utf8_ = OpenConverter("UTF-8", "GBK").release();
     if (utf8_ != nullptr) iconv(static_cast<iconv_t>(utf8_), nullptr, nullptr, nullptr, nullptr);
     DecodeMarkingBrokenBytes(utf8_, gbk.view(), "\xEF\xBF\xBD", out);
 }
 
-void GbkDecoder::toUtf16(const GbkText& gbk, std::u16string& out) {
+void Gb18030Decoder::toUtf16(const CatalogueText& gbk, std::u16string& out) {
     if (DecodeByPairs(gbk.view(), out)) return;
     static constexpr char16_t kReplacement = u'\uFFFD';
     if (utf16_ == nullptr) {
