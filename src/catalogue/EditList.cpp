@@ -9,6 +9,7 @@
 #include "catalogue/DisplayText.h"
 #include "catalogue/ItemView.h"
 #include "catalogue/ListMirror.h"
+#include "catalogue/ListShape.h"
 #include "catalogue/ModCatalogue.h"
 #include "catalogue/RunFiles.h"
 #include "catalogue/StartUp.h"
@@ -16,18 +17,14 @@
 namespace kestavel {
 namespace {
 
-constexpr std::array<Field, 10> kEditFields = {
-    Field::Number,       Field::Code,    Field::Name,    Field::Author,  Field::Gone,
-    Field::MainCategory, Field::Detail1, Field::Detail2, Field::Detail3, Field::UpdateDate};
-
 // The row of MainWindow's list that shows record m: row m − 1 while the list is in stored
 // order, otherwise the row whose 序号 cell names m.
 int MainRowOf(const ItemList& mainList, const CatalogueText& number, long m) {
     const int guess = static_cast<int>(m) - 1;
-    if (guess >= 0 && guess < mainList.rowCount() && mainList.cell(guess, 0) == number)
+    if (guess >= 0 && guess < mainList.rowCount() && mainList.cell(guess, kNumberColumn) == number)
         return guess;
     for (int row = 0; row < mainList.rowCount(); ++row) {
-        if (mainList.cell(row, 0) == number) return row;
+        if (mainList.cell(row, kNumberColumn) == number) return row;
     }
     return -1;
 }
@@ -51,8 +48,8 @@ void ShowEditRowInMainWindow(const CommandContext& edit) {
     ItemList& mainList = *edit.itemView.mainList;
     const int row = edit.window.list->currentRow();
     if (row < 0) return;
-    const CatalogueText number = edit.window.list->cell(row, 0);
-    const CatalogueText code = edit.window.list->cell(row, 1);
+    const CatalogueText number = edit.window.list->cell(row, kNumberColumn);
+    const CatalogueText code = edit.window.list->cell(row, kCodeColumn);
     const int mainRow = MainRowOf(mainList, number, RecordNumberOf(number));
     if (mainRow >= 0) {
         mainList.setCurrentRow(mainRow);
@@ -62,10 +59,7 @@ void ShowEditRowInMainWindow(const CommandContext& edit) {
 }
 
 void KeepPickedRows(ItemList& list) {
-    std::vector<int> kept;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.isPicked(row)) kept.push_back(row);
-    }
+    const std::vector<int> kept = PickedRows(list);
     if (static_cast<int>(kept.size()) != list.rowCount()) list.reorderRows(kept);
 }
 

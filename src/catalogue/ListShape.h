@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "app/ItemList.h"
+#include "catalogue/ModRecord.h"
+
+namespace kestavel {
+
+// Which column of which list shows what. Every command names a column through here, never by a
+// bare number.
+
+// MainWindow's list mirror shows field f in column f − 1.
+constexpr int MirrorColumn(Field field) {
+    return Position(field) - 1;
+}
+
+// EditWindow's list shows ten of the fields, in this order.
+inline constexpr std::array<Field, 10> kEditFields = {
+    Field::Number,       Field::Code,    Field::Name,    Field::Author,  Field::Gone,
+    Field::MainCategory, Field::Detail1, Field::Detail2, Field::Detail3, Field::UpdateDate};
+
+// The column of EditWindow's list that shows the field; -1 for a field it does not show.
+constexpr int EditColumn(Field field) {
+    for (std::size_t i = 0; i < kEditFields.size(); ++i) {
+        if (kEditFields[i] == field) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Both item lists show 序号 and 编码 first, so a command that serves either reads them here.
+inline constexpr int kNumberColumn = MirrorColumn(Field::Number);
+inline constexpr int kCodeColumn = MirrorColumn(Field::Code);
+static_assert(EditColumn(Field::Number) == kNumberColumn && EditColumn(Field::Code) == kCodeColumn);
+
+// A picture of PictureWindow has one text, its 编码.
+inline constexpr int kPictureCodeColumn = 0;
+
+// The rows whose pick mark is ticked, in the order the list shows them.
+inline std::vector<int> PickedRows(const ItemList& list) {
+    std::vector<int> rows;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.isPicked(row)) rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace kestavel
