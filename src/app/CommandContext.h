@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/BusyState.h"
+#include "app/Button.h"
 #include "app/CheckBox.h"
 #include "app/CommandHost.h"
 #include "app/Dialogs.h"
@@ -10,8 +11,10 @@
 #include "app/InputBox.h"
 #include "app/ItemList.h"
 #include "app/PictureBox.h"
+#include "app/ProgressBar.h"
 #include "app/Shell.h"
 #include "app/TextBox.h"
+#include "app/WindowPoster.h"
 #include "platform/FileSystem.h"
 #include "platform/HttpClient.h"
 
@@ -58,6 +61,13 @@ struct WindowControls {
     TextBox* leastHours = nullptr;
     TextBox* mostHours = nullptr;
     CheckBox* keepPreviewBackup = nullptr;
+    // The copy's controls: its button, its two bars, and PictureWindow's target folder box with
+    // its "默认目标目录".
+    Button* copyButton = nullptr;
+    ProgressBar* overallBar = nullptr;  // 进度条1
+    ProgressBar* fileBar = nullptr;     // 进度条2
+    TextBox* targetFolder = nullptr;
+    CheckBox* defaultTarget = nullptr;
 };
 
 struct CommandServices {
@@ -70,6 +80,8 @@ struct CommandServices {
     HttpOptions http;
     int fetchesAtOnce = 4;
     CommandHost* host = nullptr;  // the window's running commands and their stop request
+    // The one way back to the window thread from work running elsewhere.
+    WindowPoster* poster = nullptr;
 };
 
 // Everything a window hands its commands, built by each window for itself; tests fill the same
