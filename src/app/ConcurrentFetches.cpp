@@ -8,6 +8,8 @@ namespace kestavel {
 ConcurrentFetches::ConcurrentFetches(const CommandContext& context, CommandFrame& frame)
     : context_(context),
       frame_(frame),
+      // A rest a server asks for shows at once, also while the command waits.
+      pause_([poster = context.services.poster] { poster->post([] {}); }),
       workerCount_(static_cast<std::size_t>(std::max(1, context.services.fetchesAtOnce))) {
     workers_.reserve(workerCount_);
 }
@@ -32,39 +34,49 @@ void ConcurrentFetches::work(const std::stop_token& stop) {
             std::lock_guard<std::mutex> lock(mutex_);
             running_.erase(running_.find(task.key));
             --busy_;
-            ++ended_;
         }
         changed_.notify_all();
+        // Wakes the command, should it wait for this job.
+        context_.services.poster->post([] {});
     }
 }
 
 void ConcurrentFetches::waitUntil(const std::function<bool()>& done) {
+    const auto settled = [&] {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return done();
+    };
     for (;;) {
-        const std::size_t seen = ended_.load();
-        const auto moved = [&] { return ended_.load() != seen || frame_.stopRequested(); };
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (done()) return;
-        }
         showPause();
-        context_.services.pump->runEvents(kWaitStepMilliseconds, moved);
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_for(lock, std::chrono::milliseconds(kWaitStepMilliseconds),
-                          [&] { return done() || moved(); });
+        if (settled()) return;
+        // A stop reaches the wait as a window event (a close) or through a job that ended.
+        const auto rest = pause_.remaining();
+        EventPump::Clock::time_point until = EventPump::Clock::time_point::max();
+        if (rest.count() > 0) {
+            // The rest counts down on screen in whole seconds: the wait wakes when the next
+            // second begins.
+            const auto intoSecond = rest % std::chrono::milliseconds(std::chrono::seconds(1));
+            until = EventPump::Clock::now() +
+                    (intoSecond.count() > 0 ? intoSecond : std::chrono::milliseconds(1000));
+        }
+        // The wait ends to show a rest that began or counted down.
+        context_.services.pump->waitUntil([&] { return settled() || pauseLine() != shownPause_; },
+                                          until);
     }
 }
 
-void ConcurrentFetches::showPause() {
+std::string ConcurrentFetches::pauseLine() const {
     const auto left = pause_.remaining();
-    if (left.count() > 0) {
-        const auto seconds = std::chrono::ceil<std::chrono::seconds>(left).count();
-        const std::string line = "服务器要求暂停下载，" + std::to_string(seconds) + "秒后继续...";
-        if (line != shownPause_) frame_.setProgress(line);
-        shownPause_ = line;
-    } else if (!shownPause_.empty()) {
-        frame_.setProgress(progress_);
-        shownPause_.clear();
-    }
+    if (left.count() == 0) return {};
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(left).count();
+    return "服务器要求暂停下载，" + std::to_string(seconds) + "秒后继续...";
+}
+
+void ConcurrentFetches::showPause() {
+    const std::string line = pauseLine();
+    if (line == shownPause_) return;
+    frame_.setProgress(line.empty() ? progress_ : line);
+    shownPause_ = line;
 }
 
 bool ConcurrentFetches::awaitKey(const std::string& key) {
@@ -79,7 +91,8 @@ bool ConcurrentFetches::start(const std::string& key, std::string progress, Fetc
         std::lock_guard<std::mutex> lock(mutex_);
         // A worker more only when every one there is busy.
         if (busy_ == workers_.size()) {
-            workers_.emplace_back([this](const std::stop_token& stop) { work(stop); });
+            workers_.push_back(
+                WorkerPool::shared().run([this](const std::stop_token& stop) { work(stop); }));
         }
         waiting_.push_back({key, std::move(job)});
         running_.insert(key);

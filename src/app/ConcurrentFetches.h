@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -8,13 +7,13 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <string>
 #include <stop_token>
-#include <thread>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/CommandFrame.h"
+#include "app/Threads.h"
 #include "platform/FetchPause.h"
 #include "platform/HttpClient.h"
 
@@ -39,18 +38,16 @@ using FetchJob = std::function<void(FetchWorker&)>;
 // cut short is not counted; a failed one is counted and reported.
 enum class FetchOutcome : unsigned char { NotFetched, Fetched, Failed };
 
-// Runs a command's fetches on up to `fetchesAtOnce` workers, while the window thread goes on
-// running events. The command walks its items in order on the window thread, decides each one
-// there and hands the fetch with the steps that follow it to a worker; a job writes only its
+// Runs a command's fetches on up to `fetchesAtOnce` workers of the pool, while the window thread
+// goes on running events. The command walks its items in order on the window thread, decides each
+// one there and hands the fetch with the steps that follow it to a worker; a job writes only its
 // item's files and its own outcome, which the command reads after finish(). A job never runs
 // beside another that writes the same file: the command first waits for its key to be free.
+// While the command waits, each job's end is posted to the window thread, which wakes it.
 class ConcurrentFetches {
   public:
-    // How long the window thread lets events run before it looks at the workers again.
-    static constexpr int kWaitStepMilliseconds = 20;
-
     ConcurrentFetches(const CommandContext& context, CommandFrame& frame);
-    // The workers, asked to stop, end what they run and are joined before anything else goes.
+    // The workers, asked to stop, end what they run before anything else goes.
     ~ConcurrentFetches() = default;
     ConcurrentFetches(const ConcurrentFetches&) = delete;
     ConcurrentFetches& operator=(const ConcurrentFetches&) = delete;
@@ -72,14 +69,16 @@ class ConcurrentFetches {
     };
 
     void work(const std::stop_token& stop);
-    // Lets events run until `done` holds (it is asked under the lock).
+    // Lets events run until `done` holds (it is asked under the lock), counting a server's rest
+    // down in the progress box meanwhile.
     void waitUntil(const std::function<bool()>& done);
+    // The server's rest as the progress box shows it, empty when there is none.
+    std::string pauseLine() const;
     void showPause();
 
     const CommandContext& context_;
     CommandFrame& frame_;
     FetchPause pause_;
-    std::atomic<std::size_t> ended_{0};
 
     std::mutex mutex_;
     std::condition_variable_any changed_;
@@ -92,7 +91,7 @@ class ConcurrentFetches {
     std::string shownPause_;  // the pause line while it stands in the progress box
 
     // Last, so that it goes first.
-    std::vector<std::jthread> workers_;
+    std::vector<PoolTask> workers_;
 };
 
 }  // namespace kestavel

@@ -8,18 +8,19 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/Threads.h"
+
 namespace kestavel {
 
-// The results of items 0 to count − 1, made on threads of their own while the caller takes
-// them in item order: a command whose items each need a slow read and a write that must stay on
+// The results of items 0 to count − 1, made on pool threads while the caller takes them in item
+// order: a command whose items each need a slow read and a write that must stay on
 // the window thread gets the two overlapped. At most `depth` (at least 1) items are made ahead
-// of the caller, so memory stays bounded however many items there are. The threads are stopped
-// and joined when the ReadAhead goes, whether or not every result was taken. `make` runs on
-// those threads only, on as many items at once as there are threads, and must not touch the
+// of the caller, so memory stays bounded however many items there are. The pool's jobs are
+// stopped and waited for when the ReadAhead goes, whether or not every result was taken. `make`
+// runs on those jobs only, on as many items at once as there are jobs, and must not touch the
 // window.
 template <typename Result>
 class ReadAhead {
@@ -34,12 +35,13 @@ class ReadAhead {
           slots_(depth) {
         makers_.reserve(threads);
         for (std::size_t t = 0; t < threads; ++t) {
-            makers_.emplace_back([this](std::stop_token stop) { run(stop); });
+            makers_.push_back(
+                WorkerPool::shared().run([this](std::stop_token stop) { run(stop); }));
         }
     }
     ~ReadAhead() {
-        // Every thread is told first, so none waits for another's join.
-        for (std::jthread& maker : makers_) maker.request_stop();
+        // Every job is told first, so none waits for another to end.
+        for (PoolTask& maker : makers_) maker.requestStop();
     }
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -116,9 +118,8 @@ class ReadAhead {
     const Make make_;
     // Item i's result, once made, until taken.
     std::vector<std::optional<Result>> slots_;
-    // Last: the threads start once everything they use is there, and are joined before any of
-    // it goes.
-    std::vector<std::jthread> makers_;
+    // Last: the jobs start once everything they use is there, and end before any of it goes.
+    std::vector<PoolTask> makers_;
 };
 
 }  // namespace kestavel

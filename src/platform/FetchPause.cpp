@@ -11,8 +11,14 @@ constexpr std::chrono::milliseconds kStopLook{50};
 }  // namespace
 
 void FetchPause::pauseFor(std::chrono::milliseconds time) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    until_ = std::max(until_, Clock::now() + time);
+    bool grew = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const Clock::time_point until = Clock::now() + time;
+        grew = until > until_;
+        until_ = std::max(until_, until);
+    }
+    if (grew && begun_) begun_();
 }
 
 std::chrono::milliseconds FetchPause::remaining() const {

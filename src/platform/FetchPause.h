@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace kestavel {
 
@@ -11,6 +12,10 @@ namespace kestavel {
 class FetchPause {
   public:
     using Clock = std::chrono::steady_clock;
+
+    // `begun` is called, on the thread that asked for it, each time a pause begins or grows, so
+    // that what shows the pause can be woken.
+    explicit FetchPause(std::function<void()> begun = {}) : begun_(std::move(begun)) {}
 
     // No new fetch starts for `time` from now, unless a longer pause already runs.
     void pauseFor(std::chrono::milliseconds time);
@@ -21,6 +26,7 @@ class FetchPause {
     bool waitOver(const std::function<bool()>& stop) const;
 
   private:
+    std::function<void()> begun_;
     mutable std::mutex mutex_;
     Clock::time_point until_{};
 };

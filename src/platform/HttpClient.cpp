@@ -1,6 +1,7 @@
 #include "platform/HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <cctype>
@@ -98,6 +99,9 @@ HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
 HttpClient::~HttpClient() {
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
     if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
+    // The TLS library keeps state for each thread that used it until the thread ends; a pool
+    // thread outlives its client, and may outlive the library's own clean-up at exit.
+    OPENSSL_thread_stop();
 }
 
 int HttpClient::perform() {

@@ -23,6 +23,7 @@ namespace kestavel {
 class ItemListView;
 class JumpBox;
 class NumberBox;
+class QtWindowPoster;
 class WindowCopy;
 
 // The second window: a compact list of the catalogue and the commands on picked rows. It shows
@@ -60,6 +61,7 @@ class EditWindow : public QWidget {
     void bindContext(const Links& links);
 
     CommandHost host_;
+    std::unique_ptr<QtWindowPoster> poster_;
     CommandContext context_;
     SortState& sortState_;
     std::function<void()> endProgram_;

@@ -33,6 +33,7 @@ class PictureView;
 class PictureWindow;
 class SearchBox;
 class TextBox;
+class QtWindowPoster;
 class WindowCopy;
 
 class MainWindow : public QWidget, public BusyState {
@@ -75,6 +76,7 @@ class MainWindow : public QWidget, public BusyState {
     WindowServices services_;
     std::unique_ptr<RunLock> runLock_;
     CommandHost host_;
+    std::unique_ptr<QtWindowPoster> poster_;
     CommandContext context_;
     // A close was asked for: it happens once the running commands have stopped, and asks no
     // second time.

@@ -1,15 +1,12 @@
 #include "ui/QtEventPump.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QTimer>
 
 namespace kestavel {
 namespace {
 
 constexpr qint64 kFrameMilliseconds = 16;
-// How long a pause waits between two looks at the event queue and the stop request.
-constexpr unsigned long kPauseStepMilliseconds = 5;
 
 }  // namespace
 
@@ -28,18 +25,24 @@ void QtEventPump::runEvents(int milliseconds, const std::function<bool()>& stop)
         sinceEvents_.restart();
         return;
     }
-    QDeadlineTimer deadline(milliseconds);
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        sinceEvents_.restart();
-        if (deadline.hasExpired() || (stop && stop())) return;
-        QThread::msleep(std::min<unsigned long>(
-            kPauseStepMilliseconds, static_cast<unsigned long>(deadline.remainingTime())));
-    }
+    const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+    waitUntil([&stop] { return stop && stop(); }, until);
 }
 
-void QtEventPump::sleep(int milliseconds) {
-    QThread::msleep(static_cast<unsigned long>(milliseconds));
+void QtEventPump::waitUntil(const std::function<bool()>& done, Clock::time_point until) {
+    // A timer's event wakes the wait when its time has come; without one only events do.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    if (until != Clock::time_point::max()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        deadline.start(std::max<int>(0, static_cast<int>(left.count())));
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sinceEvents_.restart();
+    while (!done() && Clock::now() < until) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        sinceEvents_.restart();
+    }
 }
 
 }  // namespace kestavel

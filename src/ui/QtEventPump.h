@@ -12,7 +12,7 @@ class QtEventPump : public EventPump {
   public:
     QtEventPump();
     void runEvents(int milliseconds, const std::function<bool()>& stop = {}) override;
-    void sleep(int milliseconds) override;
+    void waitUntil(const std::function<bool()>& done, Clock::time_point until) override;
     bool due() const override;
 
   private:

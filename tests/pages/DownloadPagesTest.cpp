@@ -21,12 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using workshop::Answer;
 
-// The pump's runs other than the pauses that wait for fetches.
-std::vector<int> WithoutWaits(std::vector<int> runs) {
-    std::erase(runs, ConcurrentFetches::kWaitStepMilliseconds);
-    return runs;
-}
-
 class DownloadPagesTest : public test::PagesTest {
   protected:
     DownloadPagesTest() { window.pagePrefix.value = server.pagePrefix(); }
@@ -80,8 +74,9 @@ TEST_F(DownloadPagesTest, SavesTheBodyByteForByteAndReports) {
     EXPECT_EQ(window.busy.left, 1);
     EXPECT_FALSE(window.busy.busy);
     EXPECT_FALSE(window.progressBox.visible);
-    // Ticked "进度显示": 1 ms before the item, waits for the fetch, 1000 ms at the end.
-    EXPECT_EQ(WithoutWaits(window.pump.runs), (std::vector<int>{1, 1000}));
+    // Ticked "进度显示": 1 ms before the item, a wait for the fetch, 1000 ms at the end.
+    EXPECT_EQ(window.pump.runs, (std::vector<int>{1, 1000}));
+    EXPECT_GT(window.pump.waits, 0);
     const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].target, "/sharedfiles/filedetails/?id=3000000001");
@@ -95,7 +90,8 @@ TEST_F(DownloadPagesTest, UntickedProgressNeitherShowsTheBoxNorPumpsBeforeItems)
     window.showProgress.checked = false;
     run();
     // Events still run while the fetches are awaited.
-    EXPECT_EQ(WithoutWaits(window.pump.runs), (std::vector<int>{1000}));
+    EXPECT_EQ(window.pump.runs, (std::vector<int>{1000}));
+    EXPECT_GT(window.pump.waits, 0);
     EXPECT_FALSE(window.progressBox.visible);
     EXPECT_EQ(window.progressBox.history.size(), 3u);  // the texts are written all the same
 }

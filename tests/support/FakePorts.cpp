@@ -138,6 +138,8 @@ FakeWindow::FakeWindow(std::string runDirectory) {
     context.services.shell = &shell;
     context.services.http = ShortTimeouts();
     context.services.host = &host;
+    context.services.poster = &poster;
+    pump.wake = [this](EventPump::Clock::time_point until) { return poster.runNext(until); };
 }
 
 }  // namespace kestavel::test

@@ -17,6 +17,7 @@
 #include "app/Shell.h"
 #include "app/TextBox.h"
 #include "platform/HttpClient.h"
+#include "support/FakeThreadPorts.h"
 #include "support/ShortTimeouts.h"
 
 namespace kestavel::test {
@@ -184,15 +185,28 @@ class RecordingPump : public EventPump {
         if (onRun) onRun();
         (void)stop;
     }
-    void sleep(int milliseconds) override { sleeps.push_back(milliseconds); }
+    // Each wake stands for an event run, so onRun's events come during waits too.
+    void waitUntil(const std::function<bool()>& done, Clock::time_point until) override {
+        ++waits;
+        while (!done()) {
+            if (onRun) onRun();
+            if (done() || !wake || !wake(until)) return;
+        }
+    }
     bool due() const override { return true; }
-    // Stands for the events a pump lets through (a close, a click), run at each pump.
+    // Stands for the events a pump lets through (a close, a click), run at each pump and at
+    // each wake of a wait.
     std::function<void()> onRun;
-    // Runs `event` at the n-th pump from now.
+    // Sleeps until work is posted to the window thread (and runs it), false once `until` has
+    // come: the test's window poster, or its event loop.
+    std::function<bool(Clock::time_point until)> wake;
+    // Runs `event` once, at the n-th pump from now.
     void atRun(std::size_t n, std::function<void()> event) {
         runs.clear();
-        onRun = [this, n, event = std::move(event)] {
-            if (runs.size() == n) event();
+        onRun = [this, n, event = std::move(event), done = false]() mutable {
+            if (done || runs.size() != n) return;
+            done = true;
+            event();
         };
     }
     // Runs `event` once, at the first pump after `ready` holds.
@@ -204,7 +218,7 @@ class RecordingPump : public EventPump {
         };
     }
     std::vector<int> runs;
-    std::vector<int> sleeps;
+    int waits = 0;
 };
 
 class RecordingShell : public Shell {
@@ -237,6 +251,7 @@ struct FakeWindow {
     ScriptedDialogs dialogs;
     RecordingPump pump;
     RecordingShell shell;
+    FakeWindowPoster poster;
     CommandHost host;
     CommandContext context;
 };

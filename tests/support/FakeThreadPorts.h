@@ -55,20 +55,24 @@ class FakeWindowPoster : public WindowPoster {
                    std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
-            std::function<void()> work;
-            {
-                std::unique_lock lock(mutex_);
-                if (!changed_.wait_until(lock, deadline, [&] { return !queue_.empty(); })) {
-                    return false;
-                }
-                work = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            work();
-            std::lock_guard lock(mutex_);
-            ++ran_;
-            changed_.notify_all();
+            if (!runNext(deadline)) return false;
         }
+        return true;
+    }
+
+    // Waits for the next work posted and runs it; false when none came before `until`.
+    bool runNext(std::chrono::steady_clock::time_point until) {
+        std::function<void()> work;
+        {
+            std::unique_lock lock(mutex_);
+            if (!changed_.wait_until(lock, until, [&] { return !queue_.empty(); })) return false;
+            work = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        work();
+        std::lock_guard lock(mutex_);
+        ++ran_;
+        changed_.notify_all();
         return true;
     }
 

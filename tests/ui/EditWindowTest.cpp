@@ -20,6 +20,7 @@
 #include "ui/EditWindowTexts.h"
 #include "ui/ItemListView.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowPump.h"
 
 namespace kestavel {
 namespace {
@@ -73,7 +74,7 @@ class EditWindowTest : public ::testing::Test {
 
     test::TempDir dir;
     test::ScriptedDialogs dialogs;
-    test::RecordingPump pump;
+    test::WindowPump pump;
     test::RecordingShell shell;
     std::unique_ptr<MainWindow> main;
     EditWindow* edit = nullptr;

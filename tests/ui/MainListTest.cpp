@@ -19,6 +19,7 @@
 #include "ui/EditWindow.h"
 #include "ui/ItemListView.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowPump.h"
 
 namespace kestavel {
 namespace {
@@ -56,7 +57,7 @@ class MainListTest : public ::testing::Test {
     test::TempDir dir;
     std::string workshop;
     test::ScriptedDialogs dialogs;
-    test::RecordingPump pump;
+    test::WindowPump pump;
     test::RecordingShell shell;
     std::unique_ptr<MainWindow> window;
     ItemListView* list = nullptr;

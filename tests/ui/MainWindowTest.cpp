@@ -17,6 +17,7 @@
 #include "ui/ItemListView.h"
 #include "ui/QtText.h"
 #include "ui/UsageText.h"
+#include "ui/WindowPump.h"
 
 namespace kestavel {
 namespace {
@@ -39,7 +40,7 @@ class MainWindowTest : public ::testing::Test {
 
     test::TempDir dir;
     test::ScriptedDialogs dialogs;
-    test::RecordingPump pump;
+    test::WindowPump pump;
     test::RecordingShell shell;
 };
 

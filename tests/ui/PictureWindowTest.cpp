@@ -26,6 +26,7 @@
 #include "ui/PictureListView.h"
 #include "ui/PictureWindow.h"
 #include "ui/ServedWindows.h"
+#include "ui/WindowPump.h"
 
 namespace kestavel {
 namespace {
@@ -99,7 +100,7 @@ class PictureWindowTest : public ::testing::Test {
     test::TempDir dir;
     std::string workshop = dir.makeFolder("workshop");
     test::ScriptedDialogs dialogs;
-    test::RecordingPump pump;
+    test::WindowPump pump;
     test::RecordingShell shell;
     std::unique_ptr<MainWindow> main;
 };

@@ -17,6 +17,7 @@
 #include "support/TempDir.h"
 #include "ui/EditWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/WindowPump.h"
 
 namespace kestavel::test {
 
@@ -55,7 +56,7 @@ class ServedWindows : public ::testing::Test {
     std::string workshop = dir.makeFolder("workshop");
     workshop::WorkshopServer server;
     ScriptedDialogs dialogs;
-    RecordingPump pump;
+    WindowPump pump;
     RecordingShell shell;
     std::unique_ptr<MainWindow> main;
     QPointer<EditWindow> edit;
