@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "app/CommandFrame.h"
+#include "app/Threads.h"
 #include "catalogue/CommandWrites.h"
 #include "catalogue/DisplayText.h"
 #include "catalogue/ListMirror.h"
@@ -156,12 +156,14 @@ void BuildNewIndex(const CommandContext& context) {
     // One transaction from the clearing to the last record: a kill leaves the old catalogue.
     catalogue->holdBatch(true);
     // The catalogue is cleared while the folder is listed, and written while the list and the
-    // progress display are filled. Each side only reads the listing, and the catalogue is used
-    // by one thread at a time.
+    // progress display are filled: pool jobs, each waited for before the window thread goes on
+    // to what it needs. Each side only reads the listing, and the catalogue is used by one
+    // thread at a time.
     bool cleared = false;
     WorkshopListing listing;
     {
-        std::jthread clearing([&] { cleared = catalogue->clear(); });
+        PoolTask clearing =
+            WorkerPool::shared().run([&](std::stop_token) { cleared = catalogue->clear(); });
         listing = ListWorkshop(folder);
     }
     if (!listing.readable()) {
@@ -174,7 +176,8 @@ void BuildNewIndex(const CommandContext& context) {
     bool stored = false;
     std::size_t indexed = 0;
     {
-        std::jthread writing([&] { stored = cleared && WriteNewIndex(*catalogue, listing); });
+        PoolTask writing = WorkerPool::shared().run(
+            [&](std::stop_token) { stored = cleared && WriteNewIndex(*catalogue, listing); });
         context.window.list->removeAllRows();
         PendingRows rows(*context.window.list);
         for (; indexed < listing.size(); ++indexed) {
@@ -220,7 +223,7 @@ void AppendIndex(const CommandContext& context) {
     TakenNumbers numbers;
     WorkshopListing listing;
     {
-        std::jthread reading([&] {
+        PoolTask reading = WorkerPool::shared().run([&](std::stop_token) {
             NamePool storedCodes;
             std::vector<double> storedNumbers;
             storedNumbers.reserve(static_cast<std::size_t>(catalogue->recordCount()));

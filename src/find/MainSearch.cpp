@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "app/Threads.h"
 #include "catalogue/ItemView.h"
 #include "catalogue/ModRecord.h"
 #include "find/CellMatch.h"
@@ -99,10 +99,8 @@ std::size_t DescriptionSize(const ItemList& list, int row) {
 // What the look at a row's description pieces settled before the row is examined.
 enum class DescriptionCheck : unsigned char { Empty, CannotMatch, MayMatch };
 
-constexpr std::size_t kRowsWorthASecondThread = 4096;
-
-// The check of every row. It only reads the cells, so a long list is checked in two halves at
-// once; a short one is not worth the thread.
+// The check of every row. It only reads the cells, so a long list is checked in two parts at
+// once.
 std::vector<DescriptionCheck> CheckDescriptions(const ItemList& list, std::string_view needle,
                                                 bool fuzzy) {
     const auto rows = static_cast<std::size_t>(list.rowCount());
@@ -118,12 +116,7 @@ std::vector<DescriptionCheck> CheckDescriptions(const ItemList& list, std::strin
                                      : DescriptionCheck::CannotMatch;
         }
     };
-    const std::size_t half = rows >= kRowsWorthASecondThread ? rows / 2 : rows;
-    {
-        std::jthread later;
-        if (half < rows) later = std::jthread(checkRange, half, rows);
-        checkRange(0, half);
-    }
+    SplitRows(rows, [&](std::size_t first, std::size_t end, int) { checkRange(first, end); });
     return checks;
 }
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <limits>
 #include <optional>
-#include <thread>
 
+#include "app/Threads.h"
 #include "find/DateRead.h"
 #include "platform/Gb18030.h"
 #include "platform/LeadingBytes.h"
@@ -13,7 +13,6 @@
 namespace kestavel {
 namespace {
 
-constexpr std::size_t kRowsWorthASecondThread = 4096;
 // Rows keyed for every source before the next rows, so each row's cells are fetched once.
 constexpr std::size_t kRowsABlock = 256;
 
@@ -202,21 +201,17 @@ std::vector<ColumnKeys> BuildSortKeys(const ItemList& list, const std::vector<Ke
         }
     };
     // Keying is the costly part of a sort, collation keys above all: a long list is keyed in
-    // two halves at once, each half writing the leads of its own rows.
-    const std::size_t half = rows >= kRowsWorthASecondThread ? rows / 2 : rows;
-    std::vector<ColumnKeys::Part> firstParts;
-    std::vector<ColumnKeys::Part> laterParts;
-    {
-        std::jthread later;
-        if (half < rows) {
-            later = std::jthread(
-                [&, copy = collation.clone()] { keyRows(half, rows, copy, laterParts); });
-        }
-        keyRows(0, half, collation, firstParts);
-    }
+    // two parts at once, each part writing the leads of its own rows. A collator serves one
+    // thread, so the second part keys with a copy.
+    std::array<std::vector<ColumnKeys::Part>, 2> parts;
+    SplitRows(rows, [&](std::size_t first, std::size_t end, int part) {
+        if (part == 0) return keyRows(first, end, collation, parts[0]);
+        keyRows(first, end, collation.clone(), parts[1]);
+    });
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        keys[k].parts_.push_back(std::move(firstParts[k]));
-        if (half < rows) keys[k].parts_.push_back(std::move(laterParts[k]));
+        for (std::vector<ColumnKeys::Part>& part : parts) {
+            if (!part.empty()) keys[k].parts_.push_back(std::move(part[k]));
+        }
     }
     return keys;
 }
@@ -281,15 +276,16 @@ std::vector<int> SortedOrder(const std::vector<OrderKey>& keys) {
                 start = end;
             }
         };
-        // A long list's runs are sorted in two halves at once, split where a run ends.
-        Place middle = entries.end();
-        if (rows >= kRowsWorthASecondThread) {
-            middle = entries.begin() + static_cast<std::ptrdiff_t>(rows / 2);
-            while (middle != entries.end() && middle->lead == (middle - 1)->lead) ++middle;
-        }
-        std::jthread later;
-        if (middle != entries.end()) later = std::jthread(sortRuns, middle, entries.end());
-        sortRuns(entries.begin(), middle);
+        // A long list's runs are sorted in two parts at once, cut where a run ends.
+        const auto at = [&](std::size_t row) {
+            return entries.begin() + static_cast<std::ptrdiff_t>(row);
+        };
+        SplitRows(
+            rows, [&](std::size_t from, std::size_t to, int) { sortRuns(at(from), at(to)); },
+            [&](std::size_t half) {
+                while (half < rows && entries[half].lead == entries[half - 1].lead) ++half;
+                return half;
+            });
     }
     std::vector<int> order(rows);
     for (std::size_t i = 0; i < rows; ++i) order[i] = entries[i].row;

@@ -26,6 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kTimeBudget = std::chrono::seconds(4);
+constexpr int kLeastRounds = 1000;
 
 // --- The rules, stated the plain way: split into lines, then search every line from the start.
 
@@ -396,7 +397,9 @@ TEST(PageFuzz, MarkerKernelAgreesWithAPlainSearchInExactBuffers) {
     std::mt19937_64 random(99);
     const auto start = Clock::now();
     int rounds = 0;
-    for (; rounds < 40000 && Clock::now() - start < kTimeBudget; ++rounds) {
+    // At least kLeastRounds, however loaded the machine; more while the budget lasts.
+    for (; rounds < 40000 && (rounds < kLeastRounds || Clock::now() - start < kTimeBudget);
+         ++rounds) {
         const auto& tokens = Tokens();
         std::string marker =
             random() % 5 == 0 ? std::string(1 + random() % 3, static_cast<char>('a' + random() % 3))
@@ -420,7 +423,6 @@ TEST(PageFuzz, MarkerKernelAgreesWithAPlainSearchInExactBuffers) {
             ASSERT_EQ(hit, haystack.get() + expected - 1) << copy << " / " << marker;
         }
     }
-    EXPECT_GT(rounds, 1000);
 }
 
 // Several markers at once, often with the same first and last bytes at the same distance (which
@@ -431,7 +433,9 @@ TEST(PageFuzz, MultiMarkerKernelAgreesWithAPlainSearchInExactBuffers) {
     const auto start = Clock::now();
     int rounds = 0;
     const std::string alphabet = "aAbB=\"x";
-    for (; rounds < 40000 && Clock::now() - start < kTimeBudget; ++rounds) {
+    // At least kLeastRounds, however loaded the machine; more while the budget lasts.
+    for (; rounds < 40000 && (rounds < kLeastRounds || Clock::now() - start < kTimeBudget);
+         ++rounds) {
         const std::size_t count = 1 + random() % kMaxMarkersAtOnce;
         std::vector<std::string> markers;
         const std::size_t length = 2 + random() % 6;
@@ -478,7 +482,6 @@ TEST(PageFuzz, MultiMarkerKernelAgreesWithAPlainSearchInExactBuffers) {
             ASSERT_EQ(which, expectedWhich) << copy;
         }
     }
-    EXPECT_GT(rounds, 1000);
 }
 
 }  // namespace
