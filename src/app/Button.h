@@ -3,6 +3,7 @@
 namespace kestavel {
 
 // A control that can be enabled and disabled, such as a button; a disabled one takes no clicks.
+// Window thread only.
 class Button {
   public:
     virtual ~Button() = default;

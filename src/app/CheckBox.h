@@ -2,6 +2,7 @@
 
 namespace kestavel {
 
+// A tick box or radio button as a command reads it. Window thread only.
 class CheckBox {
   public:
     virtual ~CheckBox() = default;

@@ -10,6 +10,7 @@ inline constexpr std::string_view kMessageTitle = "信息：";
 inline constexpr std::string_view kQuestionTitle = "提示";
 
 // Message boxes and file choosers. Texts are UTF-8; a chooser gives nothing when cancelled.
+// Window thread only.
 class Dialogs {
   public:
     virtual ~Dialogs() = default;

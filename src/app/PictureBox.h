@@ -5,6 +5,7 @@
 namespace kestavel {
 
 // Shows the picture of a file, or nothing.
+// Window thread only.
 class PictureBox {
   public:
     virtual ~PictureBox() = default;

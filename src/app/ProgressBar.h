@@ -3,6 +3,7 @@
 namespace kestavel {
 
 // A progress bar running from 0 to its maximum.
+// Window thread only: a worker reaches it through the WindowPoster.
 class ProgressBar {
   public:
     virtual ~ProgressBar() = default;

@@ -5,6 +5,7 @@
 
 namespace kestavel {
 
+// The desktop around the program: the file manager and the clipboard. Window thread only.
 class Shell {
   public:
     virtual ~Shell() = default;

@@ -6,6 +6,7 @@
 namespace kestavel {
 
 // An edit box, or any control with one caption text. Text is Unicode as UTF-8.
+// Window thread only: a worker reaches it through the WindowPoster.
 class TextBox {
   public:
     virtual ~TextBox() = default;
