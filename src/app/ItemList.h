@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/CatalogueText.h"
@@ -31,6 +32,9 @@ class ItemList {
         appendRows(std::move(rows));
     }
     virtual void removeAllRows() = 0;
+    // Changes each time rows are added, removed or put in another order, so that what a command
+    // noted of the rows' places can be known to be out of date.
+    virtual std::uint64_t rowsVersion() const = 0;
 
     virtual bool isPicked(int row) const = 0;
     virtual void setPicked(int row, bool picked) = 0;

@@ -14,26 +14,28 @@ void CommandWrites::noteCommits() {
     stored_ = written_;
 }
 
-void CommandWrites::setCell(int row, Field field, const FieldValue& value) {
+void CommandWrites::setCell(int n, Field field, const FieldValue& value) {
+    const int row = rows_.rowOf(n);
     if (row < 0) return;
     const int column = Position(field) - firstField_;
-    unsaved_.push_back({row, column, list_.cell(row, column)});
+    unsaved_.push_back({n, column, list_.cell(row, column)});
     list_.setCell(row, column, DisplayText(value));
 }
 
 void CommandWrites::setBack() {
     catalogue_.rollback();
     for (auto cell = unsaved_.rbegin(); cell != unsaved_.rend(); ++cell) {
-        list_.setCell(cell->row, cell->column, cell->text);
+        const int row = rows_.rowOf(cell->n);
+        if (row >= 0) list_.setCell(row, cell->column, cell->text);
     }
     unsaved_.clear();
 }
 
-bool CommandWrites::write(int n, int row, const std::vector<std::pair<Field, FieldValue>>& fields,
+bool CommandWrites::write(int n, const std::vector<std::pair<Field, FieldValue>>& fields,
                           const std::vector<std::pair<Field, FieldValue>>& cellsOnly) {
     noteCommits();
-    for (const auto& [field, value] : fields) setCell(row, field, value);
-    for (const auto& [field, value] : cellsOnly) setCell(row, field, value);
+    for (const auto& [field, value] : fields) setCell(n, field, value);
+    for (const auto& [field, value] : cellsOnly) setCell(n, field, value);
     if (!fields.empty() && (!catalogue_.goToRecord(n) || !catalogue_.write(fields))) {
         setBack();
         return false;

@@ -6,23 +6,25 @@
 #include <vector>
 
 #include "app/CommandContext.h"
+#include "catalogue/ListShape.h"
 #include "catalogue/ModCatalogue.h"
 
 namespace kestavel {
 
-// The catalogue writes of one command and the list cells written in the same step. The cells
-// written since the last durable commit are remembered: when a write or a commit fails, they
-// are set back, so the list shows what the file holds.
+// The catalogue writes of one command and the list cells written in the same step, in the row
+// that shows the record at that moment (window events may run between two writes, and a sort
+// with them). The cells written since the last durable commit are remembered: when a write or a
+// commit fails, they are set back, so the list shows what the file holds.
 class CommandWrites {
   public:
     // Field f goes to column f − firstField of the list (1 for the list mirror).
     CommandWrites(ModCatalogue& catalogue, ItemList& list, int firstField = 1)
-        : catalogue_(catalogue), list_(list), firstField_(firstField) {}
+        : catalogue_(catalogue), list_(list), rows_(list), firstField_(firstField) {}
 
-    // One item's fields into record n and, when row is not −1, into the row's cells. A field
-    // in `cellsOnly` is shown but not written (the file already holds the value). False when
-    // the write failed: the uncommitted writes are dropped and their cells set back.
-    bool write(int n, int row, const std::vector<std::pair<Field, FieldValue>>& fields,
+    // One item's fields into record n and into the cells of the row that shows it, if any. A
+    // field in `cellsOnly` is shown but not written (the file already holds the value). False
+    // when the write failed: the uncommitted writes are dropped and their cells set back.
+    bool write(int n, const std::vector<std::pair<Field, FieldValue>>& fields,
                const std::vector<std::pair<Field, FieldValue>>& cellsOnly = {});
     // Makes every write durable; false (cells set back) when that failed.
     bool commit();
@@ -30,17 +32,18 @@ class CommandWrites {
     std::int64_t storedItems() const { return stored_; }
 
   private:
-    void setCell(int row, Field field, const FieldValue& value);
+    void setCell(int n, Field field, const FieldValue& value);
     void noteCommits();
     void setBack();
 
     struct OldCell {
-        int row;
+        int n;  // the record, whose row is found again when the cell is set back
         int column;
         CatalogueText text;
     };
     ModCatalogue& catalogue_;
     ItemList& list_;
+    RecordRows rows_;
     int firstField_;
     std::vector<OldCell> unsaved_;
     std::int64_t written_ = 0;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/ItemList.h"
@@ -45,5 +48,20 @@ inline std::vector<int> PickedRows(const ItemList& list) {
     }
     return rows;
 }
+
+// The row that shows record n, found by the rows' 序号 cells at the moment it is asked: a command
+// that writes cells while window events run writes to the row that holds the item then, however
+// a sort or a filter has moved it meanwhile. A record without a row has row −1.
+class RecordRows {
+  public:
+    explicit RecordRows(const ItemList& list) : list_(list) {}
+    int rowOf(int n);
+
+  private:
+    const ItemList& list_;
+    std::uint64_t version_ = 0;
+    bool mapped_ = false;
+    std::unordered_map<std::string, int> rows_;
+};
 
 }  // namespace kestavel

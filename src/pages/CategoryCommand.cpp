@@ -133,7 +133,7 @@ bool ExtractCategoriesAndDates(const CommandContext& edit) {
                 const bool same = records[i].stored[Position(field) - kFirstWritten] == value;
                 (same ? unchanged : changed).emplace_back(field, value);
             }
-            if (!writes.write(records[i].n, static_cast<int>(i), changed, unchanged)) {
+            if (!writes.write(records[i].n, changed, unchanged)) {
                 written = false;
                 break;
             }

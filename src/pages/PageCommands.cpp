@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/CommandFrame.h"
@@ -66,24 +65,6 @@ std::vector<Item> ReadItems(ModCatalogue& catalogue, std::initializer_list<Field
     return items;
 }
 
-// The list rows by their 序号 cell, built once per command: the cells of record n go to the row
-// that shows 序号 n, wherever a sort has moved it. A record without a row gets no cells.
-class RowsByNumber {
-  public:
-    explicit RowsByNumber(const ItemList& list) {
-        const int rows = list.rowCount();
-        rows_.reserve(static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row) rows_.emplace(list.cell(row, 0).bytes(), row);
-    }
-    int rowOf(int n) const {
-        auto found = rows_.find(std::to_string(n));
-        return found == rows_.end() ? -1 : found->second;
-    }
-
-  private:
-    std::unordered_map<std::string, int> rows_;
-};
-
 // The fields one item changes, handed to the catalogue in one statement when the item is done.
 // A text field that already holds the value is only shown (the outcome in the file is the same).
 class ItemChanges {
@@ -96,9 +77,7 @@ class ItemChanges {
             text && ((before_.loaded >> index) & 1U) != 0 && *text == before_.text(field);
         (unchanged ? shown_ : written_).emplace_back(field, value);
     }
-    bool store(CommandWrites& writes, const RowsByNumber& rows) const {
-        return writes.write(before_.n, rows.rowOf(before_.n), written_, shown_);
-    }
+    bool store(CommandWrites& writes) const { return writes.write(before_.n, written_, shown_); }
 
   private:
     const Item& before_;
@@ -171,7 +150,6 @@ void ExtractModInformation(const CommandContext& context) {
         ReadItems(*catalogue, {Field::Author, Field::Name, Field::Description1, Field::Description2,
                                Field::Description3, Field::Description4, Field::Description5,
                                Field::Description6, Field::Description7, Field::Description8});
-    const RowsByNumber rows(*context.window.list);
     CommandWrites writes(*catalogue, *context.window.list);
     bool written = true;
     for (const Item& item : items) {
@@ -200,7 +178,7 @@ void ExtractModInformation(const CommandContext& context) {
                             pieces[static_cast<std::size_t>(i)]);
             }
         }
-        if (!changes.store(writes, rows)) {
+        if (!changes.store(writes)) {
             written = false;
             break;
         }
@@ -221,7 +199,6 @@ void ExtractPreviewAddresses(const CommandContext& context) {
     std::int64_t counter = 0;
     frame.showProgress();
     const std::vector<Item> items = ReadItems(*catalogue, {Field::PictureAddress});
-    const RowsByNumber rows(*context.window.list);
     CommandWrites writes(*catalogue, *context.window.list);
     bool written = true;
     for (const Item& item : items) {
@@ -238,7 +215,7 @@ void ExtractPreviewAddresses(const CommandContext& context) {
         page.reset();
         ItemChanges changes(item);
         changes.set(Field::PictureAddress, address);
-        if (!changes.store(writes, rows)) {
+        if (!changes.store(writes)) {
             written = false;
             break;
         }

@@ -8,6 +8,7 @@
 
 #include "ui/HeaderArrows.h"
 #include "ui/QtText.h"
+#include "ui/RowChanges.h"
 
 namespace kestavel {
 namespace {
@@ -180,6 +181,7 @@ constexpr int kCellFontPixels = 12;
 ItemListView::ItemListView(std::vector<ItemTableModel::Column> columns, QWidget* parent)
     : QTableView(parent), model_(new ItemTableModel(std::move(columns), this)) {
     setModel(model_);
+    CountRowChanges(model_, rowsVersion_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -63,6 +63,7 @@ class ItemListView : public QTableView, public ItemList {
     void setCell(int row, int column, const CatalogueText& text) override;
     void appendRows(std::vector<ItemRow> rows) override;
     void removeAllRows() override;
+    std::uint64_t rowsVersion() const override { return rowsVersion_; }
     bool isPicked(int row) const override;
     void setPicked(int row, bool picked) override;
     bool isHighlighted(int row) const override;
@@ -91,6 +92,7 @@ class ItemListView : public QTableView, public ItemList {
   private:
     ItemTableModel* model_;
     bool focusing_ = false;
+    std::uint64_t rowsVersion_ = 0;
 };
 
 }  // namespace kestavel

@@ -6,6 +6,7 @@
 
 #include "pictures/Thumbnail.h"
 #include "ui/QtText.h"
+#include "ui/RowChanges.h"
 #include "ui/ThumbnailDelegate.h"
 
 namespace kestavel {
@@ -111,6 +112,7 @@ constexpr int kCaptionHeight = 18;
 PictureListView::PictureListView(QWidget* parent)
     : QListView(parent), model_(new PictureListModel(this)) {
     setModel(model_);
+    CountRowChanges(model_, rowsVersion_);
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);

@@ -59,6 +59,7 @@ class PictureListView : public QListView, public ItemList {
     // Entries made here have a blank thumbnail.
     void appendRows(std::vector<ItemRow> rows) override;
     void removeAllRows() override { model_->setPictures({}); }
+    std::uint64_t rowsVersion() const override { return rowsVersion_; }
     bool isPicked(int row) const override { return model_->isPicked(row); }
     void setPicked(int row, bool picked) override { model_->setPicked(row, picked); }
     bool isHighlighted(int row) const override;
@@ -79,6 +80,7 @@ class PictureListView : public QListView, public ItemList {
 
   private:
     PictureListModel* model_;
+    std::uint64_t rowsVersion_ = 0;
 };
 
 }  // namespace kestavel

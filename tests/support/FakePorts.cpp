@@ -21,6 +21,7 @@ void FakeItemList::setCell(int row, int column, const CatalogueText& text) {
 
 void FakeItemList::appendRows(std::vector<ItemRow> newRows) {
     for (ItemRow& cells : newRows) rows.push_back(Row{std::move(cells), false, false});
+    ++version;
 }
 
 void FakeItemList::clearHighlight() {
@@ -41,6 +42,7 @@ void FakeItemList::reorderRows(const std::vector<int>& order) {
     // Each old row comes at most once, so it can be moved.
     for (int old : order) reordered.push_back(std::move(rows.at(static_cast<std::size_t>(old))));
     rows = std::move(reordered);
+    ++version;
 }
 
 HeaderArrow FakeItemList::headerArrow(int column) const {

@@ -39,7 +39,9 @@ class FakeItemList : public ItemList {
     void removeAllRows() override {
         rows.clear();
         current = -1;
+        ++version;
     }
+    std::uint64_t rowsVersion() const override { return version; }
     bool isPicked(int row) const override { return rows.at(static_cast<std::size_t>(row)).picked; }
     void setPicked(int row, bool picked) override {
         rows.at(static_cast<std::size_t>(row)).picked = picked;
@@ -72,6 +74,7 @@ class FakeItemList : public ItemList {
 
     std::vector<Row> rows;
     int current = -1;
+    std::uint64_t version = 0;  // a test that changes `rows` itself counts it here
     std::vector<int> madeVisible;
     int focusCount = 0;
     std::vector<HeaderArrow> arrows;  // by column; missing entries read as none

@@ -1,6 +1,7 @@
 #include <utime.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -251,6 +252,36 @@ TEST_F(EditPageCommandsTest, ClosingTheWindowCutsTheFetchesInFlightAndKeepsTheEn
     }
     for (const std::string& code : codes) EXPECT_FALSE(PathExists(temporaryPath(code))) << code;
     EXPECT_TRUE(mainIdle());
+}
+
+// A header click let through while the command runs sorts the list under it: each row still
+// gets its own item's categories, and the catalogue holds them all.
+TEST_F(EditPageCommandsTest, ASortDuringTheCategoryCommandLeavesEachRowItsOwnCategories) {
+    // Stored in descending 编码 order, so that the first header click on 编码 turns them over.
+    const std::vector<std::string> codes = {"856", "855", "854", "853", "852", "851"};
+    open(codes);
+    for (const std::string& code : codes) {
+        workshop::ItemPage page;
+        page.id = code;
+        page.tagGroup = "Group" + code;
+        page.tags = {"Tag" + code};
+        savePage(code, workshop::BuildItemPage(page));
+    }
+    // Pumps: the two announcements, then one before each item; the sort comes after item 2.
+    pump.atRun(4, [this] { Q_EMIT edit->list()->horizontalHeader()->sectionClicked(1); });
+
+    click("按钮_提取分类");
+
+    ASSERT_EQ(edit->list()->rowCount(), 6);
+    EXPECT_EQ(cell(0, 1), "851") << "the list was not sorted during the command";
+    for (int row = 0; row < 6; ++row) {
+        const std::string code = cell(row, 1);
+        EXPECT_EQ(cell(row, 5), "Group" + code) << row;
+        EXPECT_EQ(cell(row, 6), "Tag" + code) << row;
+    }
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(stored(n, Field::MainCategory), "Group" + codes[n - 1]) << n;
+    }
 }
 
 // A 2015 page (its year from the file's last write) and one of today's; an item without a page
