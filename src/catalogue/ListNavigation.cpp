@@ -22,7 +22,8 @@ long ReadWholeNumber(const std::string& text) {
 void ShowCurrentRow(const CommandContext& context) {
     const int row = context.window.list->currentRow();
     if (row < 0) return;
-    ShowItem(context, context.window.list->cell(row, 0), context.window.list->cell(row, 1));
+    ShowItem(context, context.window.list->cell(row, kNumberColumn),
+             context.window.list->cell(row, kCodeColumn));
 }
 
 void OpenCurrentItemFolder(const CommandContext& context, int codeColumn) {
@@ -38,7 +39,8 @@ bool JumpToTypedRow(const CommandContext& context, int pageLength) {
     const long n = ReadWholeNumber(context.window.jumpBox->text());
     if (n <= 0 || n > list.rowCount()) return false;
     const int row = static_cast<int>(n);
-    ShowItem(context, CatalogueText::fromAscii(std::to_string(row)), list.cell(row - 1, 1));
+    ShowItem(context, CatalogueText::fromAscii(std::to_string(row)),
+             list.cell(row - 1, kCodeColumn));
     list.clearHighlight();
     list.setHighlighted(row - 1, true);
     ScrollToPage(list, row, pageLength);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandContext.h"
+#include "catalogue/ListShape.h"
 
 namespace kestavel {
 
@@ -8,8 +9,8 @@ namespace kestavel {
 void ShowCurrentRow(const CommandContext& context);
 
 // Double click on a row: open the item's folder in the file manager. The lists hold the 编码 in
-// column 1, the picture window in column 0.
-void OpenCurrentItemFolder(const CommandContext& context, int codeColumn = 1);
+// kCodeColumn, the picture window in kPictureCodeColumn.
+void OpenCurrentItemFolder(const CommandContext& context, int codeColumn = kCodeColumn);
 
 // "Go" or Enter in the jump box: the typed number is row and record number at once. A number
 // of 0 or less, or past the last row, does nothing. True when it jumped.

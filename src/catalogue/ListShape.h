@@ -32,10 +32,13 @@ constexpr int EditColumn(Field field) {
     return -1;
 }
 
-// Both item lists show 序号 and 编码 first, so a command that serves either reads them here.
+// Both item lists show 序号, 编码, 名称 and 作者 first, so a command that serves either reads them
+// here.
 inline constexpr int kNumberColumn = MirrorColumn(Field::Number);
 inline constexpr int kCodeColumn = MirrorColumn(Field::Code);
-static_assert(EditColumn(Field::Number) == kNumberColumn && EditColumn(Field::Code) == kCodeColumn);
+inline constexpr int kAuthorColumn = MirrorColumn(Field::Author);
+static_assert(EditColumn(Field::Number) == kNumberColumn &&
+              EditColumn(Field::Code) == kCodeColumn && EditColumn(Field::Author) == kAuthorColumn);
 
 // A picture of PictureWindow has one text, its 编码.
 inline constexpr int kPictureCodeColumn = 0;

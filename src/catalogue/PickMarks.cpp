@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "catalogue/ListShape.h"
 #include "platform/Gb18030.h"
 
 namespace kestavel {
@@ -16,14 +17,14 @@ void PickAll(const CommandContext& context, std::string_view heading) {
 }
 
 // Column 0 names a row: its 序号 in the lists, its 编码 in the picture window.
+constexpr int kNameColumn = 0;
+static_assert(kNameColumn == kNumberColumn && kNameColumn == kPictureCodeColumn);
 void PickHighlighted(const CommandContext& context, std::string_view namesHeading) {
     ItemList& list = *context.window.list;
     const std::vector<int> highlighted = list.highlightedRows();
     for (int row : highlighted) list.setPicked(row, true);
     std::vector<std::string> names;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.isPicked(row)) names.push_back(Gb18030ToUtf8(list.cell(row, 0)));
-    }
+    for (int row : PickedRows(list)) names.push_back(Gb18030ToUtf8(list.cell(row, kNameColumn)));
     context.window.resultBox->append("\r\n\r\n本次选择MOD个数：" +
                                      std::to_string(highlighted.size()));
     context.window.resultBox->append("\r\n当前共选择MOD个数：" + std::to_string(names.size()));

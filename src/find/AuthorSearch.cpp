@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "catalogue/ModRecord.h"
+#include "catalogue/ListShape.h"
 #include "find/CellMatch.h"
 #include "find/FindReport.h"
 #include "find/HitScroll.h"
@@ -13,9 +13,6 @@
 
 namespace kestavel {
 namespace {
-
-constexpr int kNumberColumn = Position(Field::Number) - 1;
-constexpr int kAuthorColumn = Position(Field::Author) - 1;
 
 // Whether a cell is by one of the authors: exactly, which is a plain look-up, or containing one
 // with fuzzy on. The list order only decides which author fits first, which changes nothing
@@ -52,8 +49,7 @@ void SelectedAuthorsSearch(const FindControls& controls) {
     int picked = 0;
     std::vector<CatalogueText> authors;
     std::unordered_set<std::string> authorSet;
-    for (int row = 0; row < rows; ++row) {
-        if (!list.isPicked(row)) continue;
+    for (int row : PickedRows(list)) {
         ++picked;
         CatalogueText author = list.cell(row, kAuthorColumn);
         // The first of equal authors stays, in the order the picks were met.

@@ -9,25 +9,21 @@
 #include "platform/Gb18030.h"
 
 namespace kestavel {
-namespace {
-
-constexpr int kNumberColumn = 0;
-constexpr int kMainCategoryColumn = 5;
-
-}  // namespace
 
 EditFindColumn CategoryFind(const CategoryRadios& radios) {
     const int detail = radios.detail3.isChecked()   ? 3
                        : radios.detail2.isChecked() ? 2
                        : radios.detail1.isChecked() ? 1
                                                     : 0;
-    return {kMainCategoryColumn + detail, kFindByName.page, kFindByName.offset};
+    return {EditColumn(Field::MainCategory) + detail, kFindByName.page, kFindByName.offset};
 }
 
 void EditFind(const FindControls& controls, const TextBox& searchCondition, EditFindColumn find) {
     const std::string typed = searchCondition.text();
     if (typed.empty()) return;
-    const std::string_view firstLine = std::string_view(typed).substr(0, typed.find("\r\n"));
+    // The first line, whichever break ends it: a text pasted on Linux breaks with "\n" alone.
+    std::string_view firstLine = std::string_view(typed).substr(0, typed.find('\n'));
+    if (firstLine.ends_with('\r')) firstLine.remove_suffix(1);
     ItemList& list = controls.list;
     list.clearHighlight();
 

@@ -2,6 +2,7 @@
 
 #include "app/CheckBox.h"
 #include "app/TextBox.h"
+#include "catalogue/ListShape.h"
 #include "find/FindControls.h"
 
 namespace kestavel {
@@ -14,9 +15,9 @@ struct EditFindColumn {
     int offset;
 };
 
-inline constexpr EditFindColumn kFindByCode{1, 17, 18};    // "按编码查找"
-inline constexpr EditFindColumn kFindByName{2, 22, 23};    // "按名称查找"
-inline constexpr EditFindColumn kFindByAuthor{3, 22, 23};  // "按作者查找"
+inline constexpr EditFindColumn kFindByCode{EditColumn(Field::Code), 17, 18};  // "按编码查找"
+inline constexpr EditFindColumn kFindByName{EditColumn(Field::Name), 22, 23};  // "按名称查找"
+inline constexpr EditFindColumn kFindByAuthor{EditColumn(Field::Author), 22, 23};  // "按作者查找"
 
 // The radio buttons of "按分类查找" beside 单选框_主分类, which needs no reading: its column is
 // the one left when none of these is checked.

@@ -6,6 +6,7 @@
 
 #include "app/Threads.h"
 #include "catalogue/ItemView.h"
+#include "catalogue/ListShape.h"
 #include "catalogue/ModRecord.h"
 #include "find/CellMatch.h"
 #include "find/FindReport.h"
@@ -31,22 +32,18 @@ std::optional<SearchItem> SearchItemNamed(std::string_view name) {
     return std::nullopt;
 }
 
-constexpr int ColumnOf(Field field) {
-    return Position(field) - 1;
-}
-
 int SubjectColumn(SearchItem item) {
     switch (item) {
         case SearchItem::Number:
-            return ColumnOf(Field::Number);
+            return MirrorColumn(Field::Number);
         case SearchItem::Code:
-            return ColumnOf(Field::Code);
+            return MirrorColumn(Field::Code);
         case SearchItem::Name:
-            return ColumnOf(Field::Name);
+            return MirrorColumn(Field::Name);
         case SearchItem::Author:
-            return ColumnOf(Field::Author);
+            return MirrorColumn(Field::Author);
         case SearchItem::Gone:
-            return ColumnOf(Field::Gone);
+            return MirrorColumn(Field::Gone);
         case SearchItem::Description:
             break;
     }
@@ -57,7 +54,7 @@ int SubjectColumn(SearchItem item) {
 std::string_view JoinedDescription(const ItemList& list, int row, std::string& joined) {
     joined.clear();
     for (int piece = 0; piece < kDescriptionPieces; ++piece) {
-        joined += list.cell(row, ColumnOf(Field::Description1) + piece).view();
+        joined += list.cell(row, MirrorColumn(Field::Description1) + piece).view();
     }
     return joined;
 }
@@ -66,7 +63,7 @@ std::string_view JoinedDescription(const ItemList& list, int row, std::string& j
 // one piece or across the join of two. A row that fails this cannot match and is never joined,
 // which spares the scan copying every description.
 bool DescriptionMayHold(const ItemList& list, int row, std::string_view needle) {
-    const int first = ColumnOf(Field::Description1);
+    const int first = MirrorColumn(Field::Description1);
     std::string_view previous;
     char window[2 * kDescriptionPieceBytes];
     for (int piece = 0; piece < kDescriptionPieces; ++piece) {
@@ -91,7 +88,7 @@ bool DescriptionMayHold(const ItemList& list, int row, std::string_view needle) 
 std::size_t DescriptionSize(const ItemList& list, int row) {
     std::size_t size = 0;
     for (int piece = 0; piece < kDescriptionPieces; ++piece) {
-        size += list.cell(row, ColumnOf(Field::Description1) + piece).size();
+        size += list.cell(row, MirrorColumn(Field::Description1) + piece).size();
     }
     return size;
 }
@@ -182,7 +179,7 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
         const bool hit = byNumber ? equal : convertible && matcher.matches(subject);
         if (hit) {
             hitRows.push_back(row);
-            hits.add(list.cell(row, ColumnOf(Field::Number)));
+            hits.add(list.cell(row, MirrorColumn(Field::Number)));
         }
         if (*item == SearchItem::Description && !subject.empty()) lastDescriptionRow = row;
     }

@@ -7,6 +7,7 @@
 #include "app/ConcurrentFetches.h"
 #include "app/HourWindow.h"
 #include "catalogue/ItemFolder.h"
+#include "catalogue/ListShape.h"
 #include "pages/FailureReport.h"
 #include "pages/FetchTally.h"
 #include "pages/PageCommands.h"
@@ -31,9 +32,9 @@ struct PickedItem {
 
 std::vector<PickedItem> PickedItems(const ItemList& list) {
     std::vector<PickedItem> items;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.isPicked(row))
-            items.push_back({Gb18030ToUtf8(list.cell(row, 0)), list.cell(row, 1)});
+    for (int row : PickedRows(list)) {
+        items.push_back(
+            {Gb18030ToUtf8(list.cell(row, kNumberColumn)), list.cell(row, kCodeColumn)});
     }
     return items;
 }

@@ -7,7 +7,9 @@
 
 #include "app/CommandFrame.h"
 #include "app/ConcurrentFetches.h"
+#include "app/JoinedList.h"
 #include "catalogue/ItemFolder.h"
+#include "catalogue/ListShape.h"
 #include "catalogue/PickMarks.h"
 #include "pages/PageDocument.h"
 #include "platform/FileSystem.h"
@@ -28,20 +30,11 @@ struct PickedRow {
 
 std::vector<PickedRow> CollectPickedRows(const ItemList& list) {
     std::vector<PickedRow> rows;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.isPicked(row))
-            rows.push_back({row, Gb18030ToUtf8(list.cell(row, 0)), list.cell(row, 1)});
+    for (int row : PickedRows(list)) {
+        rows.push_back(
+            {row, Gb18030ToUtf8(list.cell(row, kNumberColumn)), list.cell(row, kCodeColumn)});
     }
     return rows;
-}
-
-std::string Joined(const std::vector<std::string>& texts) {
-    std::string joined;
-    for (const std::string& text : texts) {
-        if (!joined.empty()) joined += "，";
-        joined += text;
-    }
-    return joined;
 }
 
 }  // namespace
@@ -156,8 +149,8 @@ void FullPictureCheck(const CommandContext& edit) {
     frame.setProgress(summary);
     edit.window.resultBox->append(summary);
     if (!rows.empty()) {
-        edit.window.resultBox->append("\r\n序号是：" + Joined(numbers) + "\r\n编码是：" +
-                                      Joined(codes));
+        edit.window.resultBox->append("\r\n序号是：" + JoinedList(numbers) + "\r\n编码是：" +
+                                      JoinedList(codes));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/CommandFrame.h"
 #include "catalogue/ItemFolder.h"
+#include "catalogue/ListShape.h"
 #include "pictures/Thumbnail.h"
 #include "platform/FileSystem.h"
 
@@ -20,9 +21,7 @@ void PictureFill(const CommandContext& source, const PictureWindowOpener& open) 
 
     const ItemList& list = *source.window.list;
     std::vector<CatalogueText> codes;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (list.isPicked(row)) codes.push_back(list.cell(row, 1));
-    }
+    for (int row : PickedRows(list)) codes.push_back(list.cell(row, kCodeColumn));
     if (codes.empty()) {
         frame.setProgress("请选择至少一项进行操作。");
         source.window.resultBox->append("\r\n请选择至少一项进行操作。");

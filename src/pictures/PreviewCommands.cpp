@@ -8,6 +8,7 @@
 #include "app/ConcurrentFetches.h"
 #include "app/HourWindow.h"
 #include "catalogue/DisplayText.h"
+#include "catalogue/ListShape.h"
 #include "catalogue/ModCatalogue.h"
 #include "catalogue/RecordNumber.h"
 #include "catalogue/RunFiles.h"
@@ -34,9 +35,8 @@ struct PickedItem {
 std::vector<PickedItem> CollectPickedItems(const CommandContext& edit, ModCatalogue& catalogue) {
     std::vector<PickedItem> items;
     const ItemList& list = *edit.window.list;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (!list.isPicked(row)) continue;
-        PickedItem item{list.cell(row, 0), list.cell(row, 1), {}};
+    for (int row : PickedRows(list)) {
+        PickedItem item{list.cell(row, kNumberColumn), list.cell(row, kCodeColumn), {}};
         // The row's 序号 names its record, whatever order or subset the list shows.
         if (catalogue.goToRecord(RecordNumberOf(item.number))) {
             item.address = std::get<CatalogueText>(catalogue.read(Field::PictureAddress)).bytes();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -152,7 +153,9 @@ std::optional<LocalDateTime> LastWriteTime(const std::string& path) {
 std::optional<std::int64_t> WallClockHoursSinceLastWrite(const std::string& path) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return WallClockHoursBetween(info.st_mtime, std::time(nullptr));
+    // A file stamped in the future (a clock set back, a copy from another machine) is new, not
+    // of a negative age that no hour window admits.
+    return std::max<std::int64_t>(0, WallClockHoursBetween(info.st_mtime, std::time(nullptr)));
 }
 
 bool CreateDirectory(const std::string& path) {

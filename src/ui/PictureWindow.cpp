@@ -20,12 +20,6 @@
 #include "ui/WindowCopy.h"
 
 namespace kestavel {
-namespace {
-
-// A picture's only text, its 编码, stands in column 0.
-constexpr int kPictureCodeColumn = 0;
-
-}  // namespace
 
 PictureWindow& PictureWindow::reuseOrOpen(QPointer<PictureWindow>& open, const Links& links) {
     if (!open) open = new PictureWindow(links);

@@ -63,6 +63,9 @@ TEST_F(EditFindTest, EachButtonComparesItsColumnWithTheFirstLineOfTheSearchBox) 
         // The second line is never searched for.
         {"ABC\r\nxyz", kFindByName, {"3"}},
         {"ABC\r\nxyz", kFindByAuthor, {}},
+        // A text pasted on Linux breaks its lines with a line feed alone.
+        {"ABC\nxyz", kFindByName, {"3"}},
+        {"ABC\nxyz", kFindByAuthor, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

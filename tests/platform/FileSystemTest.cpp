@@ -192,8 +192,9 @@ TEST(FileSystem, WritesAtomicallyAndReplacesInOneStep) {
 TEST(FileSystem, CountsWholeHoursSinceTheLastWrite) {
     test::TempDir dir;
     const std::string file = dir.write("f", "x");
+    // A file stamped in the future counts as new.
     const std::pair<long, std::int64_t> cases[] = {
-        {59 * 60, 0}, {61 * 60, 1}, {48 * 3600, 48}, {-30, -1}};
+        {59 * 60, 0}, {61 * 60, 1}, {48 * 3600, 48}, {-30, 0}, {-5 * 3600, 0}};
     for (const auto& [secondsAgo, hours] : cases) {
         const std::time_t when = std::time(nullptr) - secondsAgo;
         utimbuf times{when, when};
