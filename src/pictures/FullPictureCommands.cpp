@@ -11,6 +11,7 @@
 #include "catalogue/ItemFolder.h"
 #include "catalogue/ListShape.h"
 #include "catalogue/PickMarks.h"
+#include "catalogue/RecordNumber.h"
 #include "pages/PageDocument.h"
 #include "platform/FileSystem.h"
 #include "platform/Gb18030.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr std::size_t kLargestDiscarded = 10240;
 
 struct PickedRow {
-    int row;
+    int n;               // the record, by the row's 序号
     std::string number;  // 序号 as UTF-8
     CatalogueText code;
 };
@@ -31,8 +32,9 @@ struct PickedRow {
 std::vector<PickedRow> CollectPickedRows(const ItemList& list) {
     std::vector<PickedRow> rows;
     for (int row : PickedRows(list)) {
+        const CatalogueText& number = list.cell(row, kNumberColumn);
         rows.push_back(
-            {row, Gb18030ToUtf8(list.cell(row, kNumberColumn)), list.cell(row, kCodeColumn)});
+            {RecordNumberOf(number), Gb18030ToUtf8(number), list.cell(row, kCodeColumn)});
     }
     return rows;
 }
@@ -129,11 +131,15 @@ void FullPictureCheck(const CommandContext& edit) {
     std::vector<int> rows;
     std::vector<std::string> numbers;
     std::vector<std::string> codes;
+    // The pause above may have let a sort or a filter through: each item's row is found where
+    // it stands now.
+    RecordRows rowOf(list);
     for (const PickedRow& item : items) {
         if (frame.stopRequested()) break;
         const ItemFolder folder(WorkshopFolder(edit.settings), item.code);
         if (!ListDirectory(folder.path(), ListFilter::Everything, "*_pic*.jpg").empty()) continue;
-        rows.push_back(item.row);
+        const int row = rowOf.rowOf(item.n);
+        if (row >= 0) rows.push_back(row);
         numbers.push_back(item.number);
         codes.push_back(Gb18030ToUtf8(item.code));
     }
@@ -145,10 +151,10 @@ void FullPictureCheck(const CommandContext& edit) {
         list.focus();
     }
     const std::string summary =
-        "\r\n已检测完毕，共有" + std::to_string(rows.size()) + "个MOD未下载网页全图。";
+        "\r\n已检测完毕，共有" + std::to_string(numbers.size()) + "个MOD未下载网页全图。";
     frame.setProgress(summary);
     edit.window.resultBox->append(summary);
-    if (!rows.empty()) {
+    if (!numbers.empty()) {
         edit.window.resultBox->append("\r\n序号是：" + JoinedList(numbers) + "\r\n编码是：" +
                                       JoinedList(codes));
     }

@@ -238,6 +238,21 @@ TEST_F(FullPictureCheckTest, HighlightsAndListsThePickedItemsWithoutFullPictures
     EXPECT_FALSE(window.busy.busy);
 }
 
+// A sort let through by the pause after the pick marks were read moves the rows: the rows of
+// the items without full pictures are highlighted where they stand then.
+TEST_F(FullPictureCheckTest, HighlightsTheItemsRowsWhereASortHasMovedThem) {
+    dir.write("workshop/100/100_pic1.jpg", "picture");
+    addRow("100");
+    addRow("200");
+    addRow("300");
+    window.pump.atRun(2, [this] { window.list.reorderRows({2, 1, 0}); });
+    FullPictureCheck(window.context);
+    std::vector<std::string> highlightedCodes;
+    for (int row : highlighted()) highlightedCodes.push_back(window.list.column(1)[row]);
+    EXPECT_EQ(highlightedCodes, (std::vector<std::string>{"300", "200"}));
+    EXPECT_TRUE(window.resultBox.value.ends_with("\r\n序号是：2，3\r\n编码是：200，300"));
+}
+
 TEST_F(FullPictureCheckTest, WithEveryPictureThereOrNothingPickedItListsNothing) {
     dir.write("workshop/100/100_pic1.jpg", "picture");
     addRow("100");
