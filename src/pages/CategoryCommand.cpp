@@ -1,7 +1,7 @@
 #include "pages/CategoryCommand.h"
 
-#include <algorithm>
-#include <array>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,23 +34,13 @@ constexpr std::size_t kPagesAhead = 32;
 // the window thread would mostly wait for it.
 constexpr std::size_t kReadingThreads = 2;
 
-using Fields = std::vector<std::pair<Field, FieldValue>>;
-
-// The fields the command writes, 主分类 to 更新日期, by position − 15.
-constexpr int kFirstWritten = Position(Field::MainCategory);
-using WrittenValues = std::array<FieldValue, kFieldCount - kFirstWritten + 1>;
-
-// What the command keeps of a record, apart from the list: a click let through by a pump may
-// change the list's rows.
-struct Record {
-    int n;
-    CatalogueText code;
-    WrittenValues stored;
-};
+// The fields the command writes, read before it writes them.
+constexpr std::initializer_list<Field> kWrittenFields = {
+    Field::MainCategory, Field::Detail1, Field::Detail2, Field::Detail3, Field::UpdateDate};
 
 // The fields a page gave.
-Fields FieldsOf(const CategoryReading& reading) {
-    Fields fields;
+FieldValues FieldsOf(const CategoryReading& reading) {
+    FieldValues fields;
     if (reading.mainCategory) {
         fields.emplace_back(Field::MainCategory, CatalogueText::fromBytes(*reading.mainCategory));
     }
@@ -64,7 +54,7 @@ Fields FieldsOf(const CategoryReading& reading) {
 }
 
 // The fields an item's saved page gives; none when it has no page that can be read.
-Fields PageFields(std::string_view workshopFolder, const CatalogueText& code) {
+FieldValues PageFields(std::string_view workshopFolder, const CatalogueText& code) {
     const auto page = PageDocument::open(ItemFolder(workshopFolder, code).page());
     if (!page) return {};
     // A date without a year is taken to lie in the year the page was saved.
@@ -87,18 +77,14 @@ bool ExtractCategoriesAndDates(const CommandContext& edit) {
     if (!catalogue) return true;
     // Record n shows in row n − 1 of the rebuilt list.
     std::vector<ItemRow> rows;
-    std::vector<Record> records;
+    std::vector<RecordItem> records;
     rows.reserve(static_cast<std::size_t>(catalogue->recordCount()));
     records.reserve(rows.capacity());
     const bool read = catalogue->forEachRecord([&](int n, const ModRecord& record) {
         ItemRow row = EditRow(record);
         row.resize(kRebuiltColumns);
-        Record& kept = records.emplace_back();
-        kept.n = n;
-        // The display text of a text field is the text itself.
-        kept.code = row[1];
-        std::copy(record.begin() + kFirstWritten - 1, record.end(), kept.stored.begin());
         rows.push_back(std::move(row));
+        records.push_back(RecordItemOf(n, record, kWrittenFields));
     });
     if (!read) {
         // The list stays as it was.
@@ -111,38 +97,28 @@ bool ExtractCategoriesAndDates(const CommandContext& edit) {
 
     announce("正在提取MOD分类及更新时间...");
     CommandWrites writes(*catalogue, list, kEditListFirstField);
-    bool written = true;
+    bool written = false;
     {
-        // The pages are read and parsed on threads of their own while this one writes. The
-        // folder is taken from its box once, here: the reading threads must not touch the
-        // window.
+        // The pages are read and parsed on pool threads while this one writes. The folder is
+        // taken from its box once, here: the reading threads must not touch the window.
         const std::string workshopFolder = WorkshopFolder(edit.settings);
-        ReadAhead<Fields> pages(records.size(), kPagesAhead, kReadingThreads, [&](std::size_t i) {
-            return PageFields(workshopFolder, records[i].code);
-        });
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (frame.stopRequested()) break;
+        ReadAhead<FieldValues> pages(
+            records.size(), kPagesAhead, kReadingThreads,
+            [&](std::size_t i) { return PageFields(workshopFolder, records[i].code); });
+        const auto pageChanges = [&](std::size_t i) -> std::optional<RecordChanges> {
             frame.beforeItem();
-            const Fields fields = pages.next();
-            if (fields.empty()) continue;
+            FieldValues fields = pages.next();
+            if (fields.empty()) return std::nullopt;
             // A field that already holds its value is only shown: a run over unchanged pages
             // writes nothing.
-            Fields changed;
-            Fields unchanged;
-            for (const auto& [field, value] : fields) {
-                const bool same = records[i].stored[Position(field) - kFirstWritten] == value;
-                (same ? unchanged : changed).emplace_back(field, value);
-            }
-            if (!writes.write(records[i].n, changed, unchanged)) {
-                written = false;
-                break;
-            }
-        }
+            RecordChanges changes(records[i]);
+            for (auto& [field, value] : fields) changes.set(field, std::move(value));
+            return changes;
+        };
+        written = WriteRecordChanges(edit, frame, writes, kCommand, records.size(), pageChanges)
+                      .has_value();
     }
-    if (!written || !writes.commit()) {
-        ReportCatalogueWriteFailure(edit, kCommand, writes.storedItems());
-        return true;
-    }
+    if (!written) return true;
     catalogue->close();
     frame.setProgress("MOD分类及更新时间提取完毕。");
     edit.window.resultBox->append("\r\nMOD分类及更新时间提取完毕。");

@@ -1,8 +1,5 @@
 #include "pages/PageCommands.h"
 
-#include <array>
-#include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,77 +19,13 @@
 #include "platform/Gb18030.h"
 
 namespace kestavel {
-namespace {
-
-// What a command needs of one record, read with one query before it changes anything: a
-// command writes only the record it is handling, so what it read of the others stays true.
-struct Item {
-    int n = 0;
-    std::string number;  // 序号 as the progress lines and failure lists show it
-    CatalogueText code;
-    bool gone = false;
-    // The text fields by position − 1; only those a command reads or writes are filled, and
-    // marked in `loaded` (bit position − 1).
-    std::array<CatalogueText, kFieldCount> texts;
-    std::uint32_t loaded = 0;
-
-    const CatalogueText& text(Field field) const {
-        return texts[static_cast<std::size_t>(Position(field) - 1)];
-    }
-};
-
-std::vector<Item> ReadItems(ModCatalogue& catalogue, std::initializer_list<Field> fields) {
-    std::vector<Item> items;
-    items.reserve(static_cast<std::size_t>(catalogue.recordCount()));
-    catalogue.forEachRecord([&](int n, const ModRecord& record) {
-        Item& item = items.emplace_back();
-        item.n = n;
-        item.number = Gb18030ToUtf8(DisplayText(record[Position(Field::Number) - 1]));
-        if (const auto* code = std::get_if<CatalogueText>(&record[Position(Field::Code) - 1])) {
-            item.code = *code;
-        }
-        if (const auto* gone = std::get_if<bool>(&record[Position(Field::Gone) - 1])) {
-            item.gone = *gone;
-        }
-        for (Field field : fields) {
-            const auto index = static_cast<std::size_t>(Position(field) - 1);
-            if (const auto* text = std::get_if<CatalogueText>(&record[index])) {
-                item.texts[index] = *text;
-                item.loaded |= std::uint32_t{1} << index;
-            }
-        }
-    });
-    return items;
-}
-
-// The fields one item changes, handed to the catalogue in one statement when the item is done.
-// A text field that already holds the value is only shown (the outcome in the file is the same).
-class ItemChanges {
-  public:
-    explicit ItemChanges(const Item& before) : before_(before) {}
-    void set(Field field, const FieldValue& value) {
-        const auto* text = std::get_if<CatalogueText>(&value);
-        const int index = Position(field) - 1;
-        const bool unchanged =
-            text && ((before_.loaded >> index) & 1U) != 0 && *text == before_.text(field);
-        (unchanged ? shown_ : written_).emplace_back(field, value);
-    }
-    bool store(CommandWrites& writes) const { return writes.write(before_.n, written_, shown_); }
-
-  private:
-    const Item& before_;
-    std::vector<std::pair<Field, FieldValue>> written_;
-    std::vector<std::pair<Field, FieldValue>> shown_;
-};
-
-}  // namespace
 
 void DownloadPages(const CommandContext& context) {
     if (!Confirmed(context, kDownloadQuestion)) return;
     CommandFrame frame(context);
     auto catalogue = OpenCatalogueFor(context, "下载网页文档");
     if (!catalogue) return;
-    const std::vector<Item> items = ReadItems(*catalogue, {});
+    const std::vector<RecordItem> items = ReadRecordItems(*catalogue, {});
     catalogue->close();
     frame.showProgress();
     // Written by the item's job, read once every job has ended.
@@ -100,7 +33,7 @@ void DownloadPages(const CommandContext& context) {
     {
         ConcurrentFetches fetches(context, frame);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const Item& item = items[i];
+            const RecordItem& item = items[i];
             if (frame.stopRequested()) break;
             if (item.gone) continue;
             const CatalogueText& code = item.code;
@@ -141,92 +74,78 @@ void DownloadPages(const CommandContext& context) {
 }
 
 void ExtractModInformation(const CommandContext& context) {
+    constexpr std::string_view kCommand = "获取MOD信息";
     CommandFrame frame(context);
-    auto catalogue = OpenCatalogueFor(context, "获取MOD信息");
+    auto catalogue = OpenCatalogueFor(context, kCommand);
     if (!catalogue) return;
-    std::int64_t counter = 0;
     frame.showProgress();
-    const std::vector<Item> items =
-        ReadItems(*catalogue, {Field::Author, Field::Name, Field::Description1, Field::Description2,
-                               Field::Description3, Field::Description4, Field::Description5,
-                               Field::Description6, Field::Description7, Field::Description8});
+    const std::vector<RecordItem> items = ReadRecordItems(
+        *catalogue, {Field::Author, Field::Name, Field::Description1, Field::Description2,
+                     Field::Description3, Field::Description4, Field::Description5,
+                     Field::Description6, Field::Description7, Field::Description8});
     CommandWrites writes(*catalogue, *context.window.list);
-    bool written = true;
-    for (const Item& item : items) {
-        if (frame.stopRequested()) break;
-        if (!item.text(Field::Author).empty() || item.gone) continue;
-        auto page =
-            PageDocument::open(ItemFolder(WorkshopFolder(context.settings), item.code).page());
-        if (!page) continue;
-        frame.beforeItem();
-        frame.setProgress("正在获取MOD信息，序号：" + item.number + "，目录名：" +
-                          Gb18030ToUtf8(item.code));
+    const auto handled = WriteRecordChanges(
+        context, frame, writes, kCommand, items.size(),
+        [&](std::size_t i) -> std::optional<RecordChanges> {
+            const RecordItem& item = items[i];
+            if (!item.text(Field::Author).empty() || item.gone) return std::nullopt;
+            auto page =
+                PageDocument::open(ItemFolder(WorkshopFolder(context.settings), item.code).page());
+            if (!page) return std::nullopt;
+            frame.beforeItem();
+            frame.setProgress("正在获取MOD信息，序号：" + item.number + "，目录名：" +
+                              Gb18030ToUtf8(item.code));
 
-        const bool wantTitle = item.text(Field::Name).empty();
-        const bool wantDescription = item.text(Field::Description1).empty();
-        const ModInformation info = ExtractModInformation(*page, wantTitle, wantDescription);
-        page.reset();
+            const bool wantTitle = item.text(Field::Name).empty();
+            const bool wantDescription = item.text(Field::Description1).empty();
+            const ModInformation info = ExtractModInformation(*page, wantTitle, wantDescription);
 
-        ItemChanges changes(item);
-        if (!info.live) changes.set(Field::Gone, true);
-        changes.set(Field::Author, info.author);
-        if (info.title) changes.set(Field::Name, *info.title);
-        if (info.description) {
-            const DescriptionPieces pieces = SplitDescription(*info.description);
-            for (int i = 0; i < kDescriptionPieces; ++i) {
-                changes.set(static_cast<Field>(Position(Field::Description1) + i),
-                            pieces[static_cast<std::size_t>(i)]);
+            RecordChanges changes(item);
+            if (!info.live) changes.set(Field::Gone, true);
+            changes.set(Field::Author, info.author);
+            if (info.title) changes.set(Field::Name, *info.title);
+            if (info.description) {
+                const DescriptionPieces pieces = SplitDescription(*info.description);
+                for (int piece = 0; piece < kDescriptionPieces; ++piece) {
+                    changes.set(static_cast<Field>(Position(Field::Description1) + piece),
+                                pieces[static_cast<std::size_t>(piece)]);
+                }
             }
-        }
-        if (!changes.store(writes)) {
-            written = false;
-            break;
-        }
-        ++counter;
-    }
-    if (!written || !writes.commit()) {
-        ReportCatalogueWriteFailure(context, "获取MOD信息", writes.storedItems());
-        return;
-    }
+            return changes;
+        });
+    if (!handled) return;
     catalogue->close();
-    frame.finish("获取MOD信息完成，共获取文档信息" + std::to_string(counter) + "个");
+    frame.finish("获取MOD信息完成，共获取文档信息" + std::to_string(*handled) + "个");
 }
 
 void ExtractPreviewAddresses(const CommandContext& context) {
+    constexpr std::string_view kCommand = "获取预览图地址";
     CommandFrame frame(context);
-    auto catalogue = OpenCatalogueFor(context, "获取预览图地址");
+    auto catalogue = OpenCatalogueFor(context, kCommand);
     if (!catalogue) return;
-    std::int64_t counter = 0;
     frame.showProgress();
-    const std::vector<Item> items = ReadItems(*catalogue, {Field::PictureAddress});
+    const std::vector<RecordItem> items = ReadRecordItems(*catalogue, {Field::PictureAddress});
     CommandWrites writes(*catalogue, *context.window.list);
-    bool written = true;
-    for (const Item& item : items) {
-        if (frame.stopRequested()) break;
-        if (!item.text(Field::PictureAddress).empty() || item.gone) continue;
-        frame.beforeItem();
-        frame.setProgress("正在获取预览图地址，序号：" + item.number + "，目录名：" +
-                          Gb18030ToUtf8(item.code));
-        auto page =
-            PageDocument::open(ItemFolder(WorkshopFolder(context.settings), item.code).page());
-        if (!page) continue;
-        // Stored as the bytes stand in the page: addresses are not converted.
-        CatalogueText address = CatalogueText::fromBytes(ExtractPreviewAddress(*page));
-        page.reset();
-        ItemChanges changes(item);
-        changes.set(Field::PictureAddress, address);
-        if (!changes.store(writes)) {
-            written = false;
-            break;
-        }
-        ++counter;
-    }
-    if (!written || !writes.commit()) {
-        ReportCatalogueWriteFailure(context, "获取预览图地址", writes.storedItems());
-        return;
-    }
+    const auto handled = WriteRecordChanges(
+        context, frame, writes, kCommand, items.size(),
+        [&](std::size_t i) -> std::optional<RecordChanges> {
+            const RecordItem& item = items[i];
+            if (!item.text(Field::PictureAddress).empty() || item.gone) return std::nullopt;
+            frame.beforeItem();
+            frame.setProgress("正在获取预览图地址，序号：" + item.number + "，目录名：" +
+                              Gb18030ToUtf8(item.code));
+            auto page =
+                PageDocument::open(ItemFolder(WorkshopFolder(context.settings), item.code).page());
+            if (!page) return std::nullopt;
+            RecordChanges changes(item);
+            // Stored as the bytes stand in the page: addresses are not converted.
+            changes.set(Field::PictureAddress,
+                        CatalogueText::fromBytes(ExtractPreviewAddress(*page)));
+            return changes;
+        });
+    if (!handled) return;
     catalogue->close();
-    frame.finish("获取预览图地址完成，共获取预览图地址" + std::to_string(counter) + "个");
+    frame.finish("获取预览图地址完成，共获取预览图地址" + std::to_string(*handled) + "个");
 }
 
 }  // namespace kestavel
