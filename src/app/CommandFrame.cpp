@@ -45,6 +45,12 @@ void CommandFrame::setProgress(std::string_view text) {
     if (context_.window.progressBox) context_.window.progressBox->setText(text);
 }
 
+void CommandFrame::announce(std::string_view text) {
+    setProgress(text);
+    context_.window.resultBox->append("\r\n" + std::string(text));
+    context_.services.pump->runEvents(1);
+}
+
 void CommandFrame::finish(std::string_view summary, std::string_view furtherLines) {
     setProgress(summary);
     context_.window.resultBox->append("\r\n\r\n" + std::string(summary));

@@ -29,6 +29,9 @@ class CommandFrame {
     void beforeItem();
     // The item's progress line, written whether or not the box is shown.
     void setProgress(std::string_view text);
+    // A stage of the command: its line goes into the progress box and, after "\r\n", into the
+    // result box, and pending window events run for 1 ms.
+    void announce(std::string_view text);
     // Writes the summary into the progress box and, after "\r\n\r\n", into the result box,
     // followed there by any further lines; MainWindow then pauses for 1000 ms with events
     // running and hides the progress box.

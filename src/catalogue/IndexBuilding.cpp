@@ -137,14 +137,19 @@ class TakenNumbers {
     std::multiset<double> added_;
 };
 
+// Says that the workshop folder cannot be listed, naming it as its box shows it.
+void SayUnreadable(const CommandContext& context, std::string_view command) {
+    context.services.dialogs->message(
+        UnreadableWorkshopMessage(context.settings.workshopFolder->text(), command));
+}
+
 }  // namespace
 
 void BuildNewIndex(const CommandContext& context) {
     // A folder that cannot be listed is no empty workshop: nothing is asked and nothing cleared.
     const std::string folder = WorkshopFolder(context.settings);
     if (!WorkshopReadable(folder)) {
-        context.services.dialogs->message(
-            UnreadableWorkshopMessage(context.settings.workshopFolder->text(), "新建索引"));
+        SayUnreadable(context, "新建索引");
         return;
     }
     if (!Confirmed(context, "      如果新建索引的话，旧的索引及相关信息会全部清除，是否继续？")) {
@@ -168,8 +173,7 @@ void BuildNewIndex(const CommandContext& context) {
     }
     if (!listing.readable()) {
         catalogue->rollback();
-        context.services.dialogs->message(
-            UnreadableWorkshopMessage(context.settings.workshopFolder->text(), "新建索引"));
+        SayUnreadable(context, "新建索引");
         return;
     }
     frame.showProgress();
@@ -210,8 +214,7 @@ void BuildNewIndex(const CommandContext& context) {
 void AppendIndex(const CommandContext& context) {
     const std::string folder = WorkshopFolder(context.settings);
     if (!WorkshopReadable(folder)) {
-        context.services.dialogs->message(
-            UnreadableWorkshopMessage(context.settings.workshopFolder->text(), "追加索引"));
+        SayUnreadable(context, "追加索引");
         return;
     }
     CommandFrame frame(context);
@@ -237,8 +240,7 @@ void AppendIndex(const CommandContext& context) {
         listing = ListWorkshop(folder);
     }
     if (!listing.readable()) {
-        context.services.dialogs->message(
-            UnreadableWorkshopMessage(context.settings.workshopFolder->text(), "追加索引"));
+        SayUnreadable(context, "追加索引");
         return;
     }
     const int startCount = catalogue->recordCount();

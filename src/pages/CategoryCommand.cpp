@@ -67,12 +67,7 @@ FieldValues PageFields(std::string_view workshopFolder, const CatalogueText& cod
 bool ExtractCategoriesAndDates(const CommandContext& edit) {
     if (!RunFilesPresent(edit)) return false;
     CommandFrame frame(edit);
-    const auto announce = [&](std::string_view text) {
-        frame.setProgress(text);
-        edit.window.resultBox->append("\r\n" + std::string(text));
-        edit.services.pump->runEvents(1);
-    };
-    announce("正在重排列表...");
+    frame.announce("正在重排列表...");
     auto catalogue = OpenCatalogueFor(edit, kCommand);
     if (!catalogue) return true;
     // Record n shows in row n − 1 of the rebuilt list.
@@ -95,7 +90,7 @@ bool ExtractCategoriesAndDates(const CommandContext& edit) {
     list.removeAllRows();
     list.appendRows(std::move(rows));
 
-    announce("正在提取MOD分类及更新时间...");
+    frame.announce("正在提取MOD分类及更新时间...");
     CommandWrites writes(*catalogue, list, kEditListFirstField);
     bool written = false;
     {

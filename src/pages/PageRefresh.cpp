@@ -60,18 +60,14 @@ bool SavedPageDue(const std::string& path, const CommandContext& edit) {
 void RefreshPages(const CommandContext& edit) {
     if (!Confirmed(edit, kDownloadQuestion)) return;
     CommandFrame frame(edit);
-    frame.setProgress("正在统计数据...");
-    edit.window.resultBox->append("\r\n正在统计数据...");
-    edit.services.pump->runEvents(1);
+    frame.announce("正在统计数据...");
     const std::vector<PickedItem> items = PickedItems(*edit.window.list);
     if (items.empty()) {
         frame.setProgress(kPickNone);
         edit.window.resultBox->append(std::string("\r\n") + kPickNone);
         return;
     }
-    edit.window.resultBox->append("\r\n正在下载文档...");
-    frame.setProgress("正在下载文档...");
-    edit.services.pump->runEvents(1);
+    frame.announce("正在下载文档...");
 
     // Written by the item's job, read once every job has ended.
     std::vector<FetchOutcome> outcomes(items.size(), FetchOutcome::NotFetched);

@@ -50,18 +50,14 @@ void FullPictureDownload(const CommandContext& edit, std::span<const std::string
         return;
     }
     CommandFrame frame(edit);
-    frame.setProgress("正在统计数据...");
-    edit.window.resultBox->append("\r\n正在统计数据...");
-    edit.services.pump->runEvents(1);
+    frame.announce("正在统计数据...");
     const std::vector<PickedRow> items = CollectPickedRows(*edit.window.list);
     if (items.empty()) {
         edit.window.resultBox->append("\r\n请选择至少一项进行下载。");
         frame.setProgress("请选择至少一项进行下载。");
         return;
     }
-    edit.window.resultBox->append("\r\n正在下载图片...");
-    frame.setProgress("正在下载图片...");
-    edit.services.pump->runEvents(1);
+    frame.announce("正在下载图片...");
 
     // Counted by the jobs: each fetch the stop did not cut short.
     std::atomic<int> fetched{0};
@@ -114,9 +110,7 @@ void FullPictureDownload(const CommandContext& edit, std::span<const std::string
 void FullPictureCheck(const CommandContext& edit) {
     ItemList& list = *edit.window.list;
     CommandFrame frame(edit);
-    frame.setProgress("正在统计数据...");
-    edit.window.resultBox->append("\r\n正在统计数据...");
-    edit.services.pump->runEvents(1);
+    frame.announce("正在统计数据...");
     const std::vector<PickedRow> items = CollectPickedRows(list);
     if (items.empty()) {
         edit.window.resultBox->append("\r\n请选择至少一项进行更新。");
@@ -124,9 +118,7 @@ void FullPictureCheck(const CommandContext& edit) {
     }
     ClearPickMarks(list);
     list.clearHighlight();
-    edit.window.resultBox->append("\r\n正在检查是否下载过网页全图...");
-    frame.setProgress("正在检查是否下载过网页全图...");
-    edit.services.pump->runEvents(1);
+    frame.announce("正在检查是否下载过网页全图...");
 
     std::vector<int> rows;
     std::vector<std::string> numbers;

@@ -15,9 +15,7 @@ void PictureFill(const CommandContext& source, const PictureWindowOpener& open) 
     CommandContext unbusy = source;
     unbusy.services.busy = nullptr;
     CommandFrame frame(unbusy);
-    frame.setProgress("正在统计数据...");
-    source.window.resultBox->append("\r\n正在统计数据...");
-    source.services.pump->runEvents(1);
+    frame.announce("正在统计数据...");
 
     const ItemList& list = *source.window.list;
     std::vector<CatalogueText> codes;

@@ -133,9 +133,7 @@ void PreviewRefresh(const CommandContext& edit) {
         return;
     }
     CommandFrame frame(edit);
-    frame.setProgress("正在统计数据...");
-    edit.window.resultBox->append("\r\n正在统计数据...");
-    edit.services.pump->runEvents(1);
+    frame.announce("正在统计数据...");
     std::vector<PickedItem> items;
     {
         auto catalogue = OpenCatalogueFor(edit, "更新预览图片");
@@ -146,9 +144,7 @@ void PreviewRefresh(const CommandContext& edit) {
         edit.window.resultBox->append("\r\n请选择至少一项进行更新。");
         return;
     }
-    edit.window.resultBox->append("\r\n正在下载图片...");
-    frame.setProgress("正在下载图片...");
-    edit.services.pump->runEvents(1);
+    frame.announce("正在下载图片...");
 
     const HourWindow window =
         HourWindow::read(edit.window.leastHours->text(), edit.window.mostHours->text());
