@@ -46,20 +46,7 @@ void DownloadPages(const CommandContext& context) {
             frame.beforeItem();
             const std::string progress =
                 "正在下载网页文档，序号：" + item.number + "，目录名：" + Gb18030ToUtf8(code);
-            // The page is complete under its temporary name before it takes the real one, so a
-            // cut page is never taken for a saved one.
-            auto job = [&outcome = outcomes[i], address, temporary = folder.temporaryPage(),
-                        path](FetchWorker& worker) {
-                const bool fetched = FetchPageTo(worker.http, address, temporary);
-                // A fetch cut short by the stop is no answer.
-                if (worker.stopRequested()) {
-                    DeleteFile(temporary);
-                    return;
-                }
-                outcome = fetched && ReplaceFile(temporary, path) ? FetchOutcome::Fetched
-                                                                  : FetchOutcome::Failed;
-                if (outcome == FetchOutcome::Failed) DeleteFile(temporary);
-            };
+            FetchJob job = PageFetchJob(address, folder, DeadCopy::Kept, outcomes[i]);
             if (!fetches.start(path, progress, std::move(job))) break;
         }
         fetches.finish();

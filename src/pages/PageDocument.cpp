@@ -330,4 +330,9 @@ bool IsLivePage(PageDocument& page) {
     return IsLiveByMarkers(hits[0].has_value(), hits[1].has_value(), hits[2].has_value());
 }
 
+bool IsLivePageFile(const std::string& path) {
+    auto page = PageDocument::open(path);
+    return page && IsLivePage(*page);
+}
+
 }  // namespace kestavel

@@ -130,5 +130,7 @@ class PageDocument {
 
 // Whether the page is live, the three markers of the live rule looked for in one pass.
 bool IsLivePage(PageDocument& page);
+// The same for the page file at `path`; a file that cannot be read counts as dead.
+bool IsLivePageFile(const std::string& path);
 
 }  // namespace kestavel

@@ -27,4 +27,27 @@ bool FetchPageTo(HttpClient& http, const std::string& address, const std::string
     return saved;
 }
 
+FetchJob PageFetchJob(std::string address, const ItemFolder& folder, DeadCopy dead,
+                      FetchOutcome& outcome) {
+    return [&outcome, address = std::move(address), temporary = folder.temporaryPage(),
+            path = folder.page(), dead](FetchWorker& worker) {
+        const bool fetched = FetchPageTo(worker.http, address, temporary);
+        // A fetch cut short by the stop is no answer.
+        if (worker.stopRequested()) {
+            DeleteFile(temporary);
+            return;
+        }
+        outcome = fetched ? FetchOutcome::Fetched : FetchOutcome::Failed;
+        if (!fetched) return;
+        if (dead == DeadCopy::Dropped && !IsLivePageFile(temporary)) {
+            DeleteFile(temporary);
+            return;
+        }
+        if (!ReplaceFile(temporary, path)) {
+            DeleteFile(temporary);
+            outcome = FetchOutcome::Failed;
+        }
+    };
+}
+
 }  // namespace kestavel

@@ -39,12 +39,6 @@ std::vector<PickedItem> PickedItems(const ItemList& list) {
     return items;
 }
 
-// A page file that cannot be read counts as dead.
-bool IsLivePageFile(const std::string& path) {
-    auto page = PageDocument::open(path);
-    return page && IsLivePage(*page);
-}
-
 // A saved page is fetched again only while it is live and its age lies in the window; a page
 // that cannot be read counts as dead. The age, which costs no read of the page, is asked first.
 bool SavedPageDue(const std::string& path, const CommandContext& edit) {
@@ -85,31 +79,11 @@ void RefreshPages(const CommandContext& edit) {
             frame.beforeItem();
             const std::string progress =
                 "正在下载网页文档，序号：" + item.number + "，目录名：" + Gb18030ToUtf8(item.code);
-            // The fresh copy is complete under the temporary name before it takes the page's
-            // name, so the item always has its last good page and nothing half written is kept.
-            auto job = [&outcome = outcomes[i], saved, path, temporary = folder.temporaryPage(),
-                        address = PageAddress(edit.settings.pagePrefix->text(), item.code)](
-                           FetchWorker& worker) {
-                const bool fetched = FetchPageTo(worker.http, address, temporary);
-                // A fetch cut short by the stop is no answer.
-                if (worker.stopRequested()) {
-                    DeleteFile(temporary);
-                    return;
-                }
-                outcome = fetched ? FetchOutcome::Fetched : FetchOutcome::Failed;
-                if (!fetched) return;
-                // A dead fresh copy must not replace the last live one; an item without a page
-                // keeps whatever the workshop answered.
-                if (saved && !IsLivePageFile(temporary)) {
-                    DeleteFile(temporary);
-                    return;
-                }
-                // One rename: the saved page is replaced, never first removed.
-                if (!ReplaceFile(temporary, path)) {
-                    DeleteFile(temporary);
-                    outcome = FetchOutcome::Failed;
-                }
-            };
+            // A dead fresh copy must not replace the last live one; an item without a page
+            // keeps whatever the workshop answered.
+            FetchJob job =
+                PageFetchJob(PageAddress(edit.settings.pagePrefix->text(), item.code), folder,
+                             saved ? DeadCopy::Dropped : DeadCopy::Kept, outcomes[i]);
             if (!fetches.start(path, progress, std::move(job))) break;
         }
         fetches.finish();
