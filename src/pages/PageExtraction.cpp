@@ -98,7 +98,7 @@ DescriptionPieces SplitDescription(const CatalogueText& description) {
     return pieces;
 }
 
-ModInformation ExtractModInformation(PageDocument& page, bool wantTitle, bool wantDescription) {
+ModInformation ReadModInformation(PageDocument& page, bool wantTitle, bool wantDescription) {
     // The live mark, the removed-item forms and the 2015 markers. Each is looked for from the
     // page's first line and yields the first line holding it, so one pass that looks for all of
     // them at once finds the same lines. A live page holds neither removed-item form, so the

@@ -73,7 +73,7 @@ struct ModInformation {
 // breadcrumb; else, on a page without the author line, the creator block), and, when asked, the
 // title (the old form, else today's) and the description, each from the first line that holds
 // its marker, as separate searches from the page's start would find them.
-ModInformation ExtractModInformation(PageDocument& page, bool wantTitle, bool wantDescription);
+ModInformation ReadModInformation(PageDocument& page, bool wantTitle, bool wantDescription);
 
 // The preview address as the bytes stand in the page, unconverted: from the first line that
 // opens with the image link marker; where that gives nothing, from the first line that opens

@@ -26,7 +26,7 @@ using workshop::PageLayout;
 
 ModInformation Info(const std::string& bytes) {
     auto page = PageDocument::fromBytes(bytes);
-    return ExtractModInformation(*page, true, true);
+    return ReadModInformation(*page, true, true);
 }
 
 std::string Address(const std::string& bytes) {

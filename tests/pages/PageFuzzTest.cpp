@@ -324,7 +324,7 @@ void CheckPage(const std::string& bytes, std::unique_ptr<PageDocument> (*open)(c
     const bool wantDescription = random() % 4 != 0;
     auto page = open(bytes);
     ASSERT_NE(page, nullptr);
-    ExpectSame(ExtractModInformation(*page, wantTitle, wantDescription),
+    ExpectSame(ReadModInformation(*page, wantTitle, wantDescription),
                PlainInformation(bytes, wantTitle, wantDescription), bytes);
     page = open(bytes);
     ASSERT_EQ(ExtractPreviewAddress(*page), PlainAddress(bytes));
