@@ -83,6 +83,12 @@ TEST(StatsDate, TheFourFormsWithAndWithoutAYear) {
         {"29 Feb @ 1:00am", "2024-02-29 01:00:00"},
         {"Feb 29, 2023 @ 1:00am", "none"},
         {"31 Apr @ 1:00am", "none"},
+        // A day no month has is no date, even where it wraps around a byte to one that is.
+        {"257 Oct @ 2:05pm", "none"},
+        {"513 Oct @ 2:05pm", "none"},
+        {"32 Oct @ 2:05pm", "none"},
+        {"31 Oct @ 2:05pm", "2024-10-31 14:05:00"},
+        {"Oct 31 @ 2:05pm", "2024-10-31 14:05:00"},
         // Other forms are not recognised.
         {"3 Oct 2:05pm", "none"},
         {"3 October @ 2:05pm", "none"},
@@ -141,6 +147,10 @@ TEST(StatsBox, TheLatestDateTheBoxShows) {
          StatsBox({"3 Oct @ 2:05pm"}) + StatsBox({"4 Nov @ 1:00pm"}), "2024-11-04 13:00:00"},
         {"a later box without a date changes nothing",
          StatsBox({"3 Oct @ 2:05pm"}) + StatsBox({"unknown"}), "2024-10-03 14:05:00"},
+        {"an updated day the month lacks leaves the posted date",
+         StatsBox({"3 Oct @ 2:05pm", "257 Oct @ 2:05pm"}), "2024-10-03 14:05:00"},
+        {"a box whose only day the month lacks gives nothing", StatsBox({"257 Oct @ 2:05pm"}),
+         "none"},
         {"the marker in other letter case",
          "<DIV CLASS=\"DETAILSSTATSCONTAINERRIGHT\">\n<div>1 MB</div>\n<div x=\"y\">3 Oct @ "
          "2:05pm</div>\n",
