@@ -13,11 +13,6 @@ namespace kestavel {
 namespace {
 
 constexpr std::int64_t kBatchMilliseconds = 1000;
-// A view with the catalogue's columns would pass the column check and fail on the first write.
-bool IsTable(SqliteDatabase& db) {
-    auto type = db.prepare("SELECT type FROM sqlite_master WHERE name = 'ModCatalogue'");
-    return type && type->step() == SqliteStatement::Step::Row && type->columnView(0) == "table";
-}
 constexpr std::size_t kRowsPerInsert = 256;
 // Large enough that a whole new index stays in memory until its commit, rather than spilling
 // pages (and syncing the journal) halfway through.
@@ -155,12 +150,8 @@ std::unique_ptr<ModCatalogue> ModCatalogue::open(const std::string& path, std::s
     }
     auto db = SqliteDatabase::open(path, SqliteDatabase::Mode::ReadWrite, error);
     if (!db) return nullptr;
-    if (auto problem = CatalogueColumnsProblem(*db)) {
+    if (auto problem = CatalogueTableProblem(*db)) {
         if (error) *error = *problem;
-        return nullptr;
-    }
-    if (!IsTable(*db)) {
-        if (error) *error = "ModCatalogue is a view, not a table";
         return nullptr;
     }
     db->execute(kCacheSizePragma);

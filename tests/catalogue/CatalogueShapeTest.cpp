@@ -88,6 +88,45 @@ TEST(CatalogueShape, TellsACatalogueFromEverythingElseAndOnlyReadsTheFile) {
     }
 }
 
+// SQLite names a table without regard to the letter case of its name, and every statement of the
+// program names the catalogue's so: the check and the opening take a table of any such name, and
+// refuse a view of any such name, with one reason.
+TEST(CatalogueShape, TheCheckAndTheOpeningTakeTheTableNameAlike) {
+    for (const std::string name : {"ModCatalogue", "ModCatalogUe", "MODCATALOGUE"}) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        const std::string path = dir.file("DEVodu.edb");
+        std::string create = ModCatalogue::CreateTableSql();
+        create.replace(create.find("ModCatalogue"), name.size(), name);
+        test::RunSql(path, create + "; " + kInsertThree);
+        EXPECT_FALSE(CatalogueShapeProblem(path));
+        std::string error;
+        {
+            auto catalogue = ModCatalogue::open(path, &error);
+            ASSERT_TRUE(catalogue) << error;
+            ASSERT_TRUE(catalogue->goToRecord(2));
+            EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Code)).bytes(), "2");
+            EXPECT_TRUE(catalogue->write(Field::Name, CatalogueText::fromAscii("Road Signs")));
+        }
+        auto catalogue = ModCatalogue::open(path, &error);
+        ASSERT_TRUE(catalogue) << error;
+        ASSERT_TRUE(catalogue->goToRecord(2));
+        EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Name)).bytes(), "Road Signs");
+    }
+    for (const std::string name : {"ModCatalogue", "modCATALOGUE"}) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        const std::string path = dir.file("DEVodu.edb");
+        test::MakeEmptyCatalogue(path);
+        test::RunSql(path, "ALTER TABLE ModCatalogue RENAME TO hidden; CREATE VIEW " + name +
+                               " AS SELECT * FROM hidden");
+        std::string error;
+        EXPECT_FALSE(ModCatalogue::open(path, &error));
+        EXPECT_EQ(CatalogueShapeProblem(path), error);
+        EXPECT_NE(error.find("view"), std::string::npos) << error;
+    }
+}
+
 TEST(CatalogueShape, RefusesWhatIsNoFile) {
     test::TempDir dir;
     EXPECT_TRUE(CatalogueShapeProblem(dir.file("missing.edb")));
