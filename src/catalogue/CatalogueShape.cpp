@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalogue/ModRecord.h"
+#include "catalogue/RecordNumber.h"
 #include "platform/FileSystem.h"
 #include "platform/SqliteDatabase.h"
 
@@ -39,6 +40,31 @@ std::optional<std::int64_t> Number(SqliteDatabase& db, const std::string& sql,
         return std::nullopt;
     }
     return statement->columnInt(0);
+}
+
+// Why a 序号 is no record number, naming the first such record; nothing when every one is.
+// Integers within range pass inside SQLite; every other value is judged here.
+std::optional<std::string> NumbersProblem(SqliteDatabase& db) {
+    std::string problem;
+    auto numbers = db.prepare(
+        "SELECT rowid, typeof(\"序号\"), \"序号\" FROM ModCatalogue WHERE typeof(\"序号\") <> "
+        "'integer' OR \"序号\" < 1 OR \"序号\" > ?1 ORDER BY rowid",
+        &problem);
+    if (!numbers) return problem;
+    numbers->bindInt(1, kLargestRecordNumber);
+    for (;;) {
+        const auto step = numbers->step();
+        if (step == SqliteStatement::Step::Error) return db.lastError();
+        if (step == SqliteStatement::Step::Done) return std::nullopt;
+        const std::string_view kind = numbers->columnView(1);
+        const bool number = kind == "integer"
+                                ? IsRecordNumber(numbers->columnInt(2))
+                                : kind == "real" && RecordNumberOfReal(numbers->columnDouble(2));
+        if (!number) {
+            return "the 序号 of record " + std::to_string(numbers->columnInt(0)) +
+                   " is not a whole number from 1 to " + std::to_string(kLargestRecordNumber);
+        }
+    }
 }
 
 }  // namespace
@@ -88,7 +114,7 @@ std::optional<std::string> CatalogueShapeProblem(const std::string& path) {
     if (*first != 1 || *last != *count) {
         return "the records are not numbered 1 to " + std::to_string(*count) + " without a gap";
     }
-    return std::nullopt;
+    return NumbersProblem(*db);
 }
 
 bool SettleCatalogueJournal(const std::string& path) {

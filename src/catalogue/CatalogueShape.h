@@ -14,7 +14,9 @@ std::optional<std::string> CatalogueTableProblem(SqliteDatabase& db);
 
 // Why the file may not stand in for the catalogue, nothing when it may: it must be an SQLite 3
 // file in rollback-journal mode that holds the catalogue table, its records numbered 1 to N by
-// rowid without a gap. The file is only read, and left byte for byte as it was.
+// rowid without a gap, and every 序号 a record number: a whole number from 1 to 2147483647, stored
+// as an integer or as a real within the find's tolerance of one. A 序号 need not equal its
+// record's number. The file is only read, and left byte for byte as it was.
 std::optional<std::string> CatalogueShapeProblem(const std::string& path);
 
 // A journal that a crash left beside the catalogue holds the half-made change: opening the file

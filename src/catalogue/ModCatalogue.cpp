@@ -1,10 +1,10 @@
 #include "catalogue/ModCatalogue.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "catalogue/CatalogueShape.h"
+#include "catalogue/RecordNumber.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/SqliteDatabase.h"
@@ -64,11 +64,9 @@ FieldValue ReadColumn(const SqliteStatement& row, int column, FieldKind kind) {
     switch (kind) {
         case FieldKind::WholeNumber:
             if (row.columnIsReal(column)) {
-                // Written by another program as a real: a hair off a whole number is that number.
-                const double value = row.columnDouble(column);
-                const double whole = std::round(value);
-                return static_cast<std::int64_t>(
-                    std::fabs(value - whole) <= kNumberTolerance ? whole : std::trunc(value));
+                // Written by another program as a real: a hair off a whole number is that number,
+                // and a real that stands for no record number reads as 0, the number of no record.
+                return RecordNumberOfReal(row.columnDouble(column)).value_or(0);
             }
             return row.columnInt(column);
         case FieldKind::Text:
