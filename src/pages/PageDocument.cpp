@@ -183,14 +183,14 @@ bool PageDocument::completeLineAt(std::size_t start) {
     return start < size_;
 }
 
-PageDocument::MarkerHit PageDocument::hitAt(std::size_t offset) const {
+PageDocument::MarkerHit PageDocument::hitAt(std::size_t offset) {
     MarkerHit found;
     found.line = lineAround(offset);
     found.position = offset - found.line.start + 1;
     return found;
 }
 
-PageDocument::Line PageDocument::lineAround(std::size_t offset) const {
+PageDocument::Line PageDocument::lineAround(std::size_t offset) {
     const char* bytes = data();
     std::size_t start = offset;
     while (start > 0 && bytes[start - 1] != '\n') --start;
@@ -198,6 +198,9 @@ PageDocument::Line PageDocument::lineAround(std::size_t offset) const {
     line.start = start;
     const void* feed = std::memchr(bytes + offset, '\n', size_ - offset);
     std::size_t end = size_;
+    lineBytesWalked_ +=
+        (offset - start) +
+        (feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes) : size_) - offset;
     if (feed && static_cast<const char*>(feed) < bytes + complete_) {
         end = static_cast<std::size_t>(static_cast<const char*>(feed) - bytes);
         line.last = false;
@@ -271,15 +274,15 @@ void PageDocument::findFirstOfEach(const std::string_view* markers, std::size_t 
     }
 }
 
-std::optional<PageDocument::MarkerHit> PageDocument::findAnyFrom(const std::string_view* markers,
-                                                                 std::size_t count,
-                                                                 std::size_t from,
-                                                                 std::size_t* which) {
+std::optional<PageDocument::Line> PageDocument::findLineHoldingAny(const std::string_view* markers,
+                                                                   std::size_t count,
+                                                                   std::size_t from) {
     for (;;) {
         if (from < complete_) {
+            std::size_t which = 0;
             const char* hit =
-                FindFoldedAny(data() + from, data() + complete_, markers, count, which);
-            if (hit) return hitAt(static_cast<std::size_t>(hit - data()));
+                FindFoldedAny(data() + from, data() + complete_, markers, count, &which);
+            if (hit) return lineAround(static_cast<std::size_t>(hit - data()));
             from = complete_;
         }
         if (ended_) return std::nullopt;

@@ -72,12 +72,12 @@ class PageDocument {
                          std::optional<MarkerHit>* hits);
     // The first line after the given one that holds the marker.
     std::optional<MarkerHit> findNextAfter(std::string_view marker, const Line& line);
-    // The first occurrence of any of the markers (up to kMaxMarkersAtOnce) that starts at or
-    // after byte `from` of the page, with *which set to its marker's index: one pass for
-    // readers that visit every occurrence of several markers, going on from the byte after
-    // each hit (hit.line.start + hit.position).
-    std::optional<MarkerHit> findAnyFrom(const std::string_view* markers, std::size_t count,
-                                         std::size_t from, std::size_t* which);
+    // The first line starting at or after byte `from` (a line's start) that holds any of the
+    // markers (up to kMaxMarkersAtOnce): one pass for readers that visit every line holding one
+    // of several markers, going on from the next line (line.next) while line.last is false. A
+    // line is given once however many markers it holds, so such a reader stays linear.
+    std::optional<Line> findLineHoldingAny(const std::string_view* markers, std::size_t count,
+                                           std::size_t from);
     // Where a marker may stand in a line for findFirstOpening: at its first byte, or after any
     // run of blanks and tabs.
     enum class Indent { None, Blanks };
@@ -97,6 +97,10 @@ class PageDocument {
 
     // Bytes read from the file so far.
     std::size_t bytesRead() const { return size_; }
+    // Bytes walked to find where the lines of hits begin and end, since the page was opened: a
+    // reader that looks at each line a bounded number of times keeps it within a small multiple
+    // of the page's size, however many markers a line holds.
+    std::size_t lineBytesWalked() const { return lineBytesWalked_; }
     // The file's last write as it was when opened, in local time; nothing for a page held in
     // memory.
     std::optional<LocalDateTime> lastWriteTime() const;
@@ -109,9 +113,9 @@ class PageDocument {
     // Makes sure the line that starts at this offset is complete in the buffer; false when no
     // line starts there.
     bool completeLineAt(std::size_t start);
-    Line lineAround(std::size_t offset) const;
+    Line lineAround(std::size_t offset);
     // The hit of a marker found at this offset of the page.
-    MarkerHit hitAt(std::size_t offset) const;
+    MarkerHit hitAt(std::size_t offset);
     // The first line starting at or after this offset (a line's start) that holds the marker.
     std::optional<MarkerHit> findFrom(std::string_view marker, std::size_t from);
 
@@ -126,6 +130,7 @@ class PageDocument {
     std::size_t complete_ = 0;  // bytes up to and with the last line feed read (all once ended)
     bool ended_ = false;
     std::size_t cursor_ = 0;
+    std::size_t lineBytesWalked_ = 0;
 };
 
 // Whether the page is live, the three markers of the live rule looked for in one pass.

@@ -215,6 +215,47 @@ TEST(TagsLine, OldAndTodaysLinesAndTheFallback) {
     for (const Case& c : cases) EXPECT_EQ(ShowCategories(Read(c.page)), c.categories) << c.name;
 }
 
+// Fuzzing found pages whose lines hold thousands of pieces of the markers (the stretch the
+// reading looks for first): each line is looked at a bounded number of times however many pieces
+// it holds, so the bytes walked to find lines stay within a small multiple of the page, and the
+// readings are those the whole markers give.
+TEST(CategoryReading, ALineOfManyMarkerPiecesIsLookedAtABoundedNumberOfTimes) {
+    std::string tagPieces;
+    std::string statsPieces;
+    std::string bothPieces;
+    for (int i = 0; i < 3000; ++i) {
+        tagPieces += "<b data=\"workshopTags\">";
+        statsPieces += "<b data=\"detailsStats\">";
+        bothPieces += i % 2 ? "<b data=\"workshopTags\">" : "<b data=\"detailsStats\">";
+    }
+    const std::string tags = "\t\t\t<div class=\"workshopTags\">" + Group("X", {"A"}) + "</div>";
+    struct Case {
+        const char* name;
+        std::string page;
+        const char* categories;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"tags pieces, then a tags line", tagPieces + "\n" + tags + "\n", "[X] [A] none none",
+         "none"},
+        {"stats pieces, then a stats box", statsPieces + "\n" + StatsBox({"3 Oct @ 2:05pm"}),
+         "none none none none", "2024-10-03 14:05:00"},
+        {"both pieces and the tags marker on one line", bothPieces + tags + bothPieces + "\n",
+         "[X] [A] none none", "none"},
+        {"both pieces before the stats box marker on its line",
+         bothPieces + StatsBox({"3 Oct @ 2:05pm"}) + tagPieces + tags, "[X] [A] none none",
+         "2024-10-03 14:05:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = PageDocument::fromBytes(c.page);
+        const CategoryReading reading = ReadCategoriesAndDate(*page, kPageYear);
+        EXPECT_EQ(ShowCategories(reading), c.categories);
+        EXPECT_EQ(Show(reading.updateDate), c.date);
+        EXPECT_LE(page->lineBytesWalked(), 4 * c.page.size());
+    }
+}
+
 TEST(TagsLine, TheWholeLineIsCutAtTheLinksInAnyLetterCase) {
     CategoryReading reading;
     CutTags(

@@ -183,19 +183,18 @@ TEST(PageDocumentFile, ReadToEndAndTheLastWriteOfTheFile) {
     EXPECT_FALSE(PageDocument::fromBytes(bytes)->lastWriteTime());
 }
 
-TEST(PageDocumentSearch, FindsEveryOccurrenceOfSeveralMarkersInOnePass) {
+TEST(PageDocumentSearch, FindsEveryLineHoldingAnyOfSeveralMarkersInOnePass) {
     const std::string_view markers[] = {"<b>", "<i>"};
     auto page = PageDocument::fromBytes("x <I> <b>\n\n<B><b>\nnone\n<i>");
     std::vector<std::string> seen;
     std::size_t from = 0;
-    std::size_t which = 0;
-    while (auto hit = page->findAnyFrom(markers, 2, from, &which)) {
-        from = hit->line.start + hit->position;
-        seen.push_back(std::to_string(which) + "@" + std::to_string(hit->position) + ":" +
-                       std::string(page->text(hit->line)));
+    while (auto line = page->findLineHoldingAny(markers, 2, from)) {
+        seen.emplace_back(page->text(*line));
+        if (line->last) break;
+        from = line->next;
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"1@3:x <I> <b>", "0@7:x <I> <b>", "0@1:<B><b>",
-                                              "0@4:<B><b>", "1@1:<i>"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"x <I> <b>", "<B><b>", "<i>"}));
+    EXPECT_FALSE(PageDocument::fromBytes("none\n<u>\n")->findLineHoldingAny(markers, 2, 0));
     auto next = page->findNextAfter("<b>", page->findFirst("<b>")->line);
     ASSERT_TRUE(next);
     EXPECT_EQ(page->text(next->line), "<B><b>");

@@ -318,6 +318,12 @@ void ExpectSame(const CategoryReading& got, const CategoryReading& want, const s
     ASSERT_EQ(got.updateDate, want.updateDate) << page.size();
 }
 
+// Every reader looks at each line a bounded number of times, however many markers a line holds:
+// the bytes it walks to find lines stay within a fixed multiple of the page.
+void ExpectLinear(const PageDocument& page, const std::string& bytes) {
+    EXPECT_LE(page.lineBytesWalked(), 16 * bytes.size()) << bytes.size();
+}
+
 void CheckPage(const std::string& bytes, std::unique_ptr<PageDocument> (*open)(const std::string&),
                std::mt19937_64& random) {
     const bool wantTitle = random() % 4 != 0;
@@ -326,16 +332,20 @@ void CheckPage(const std::string& bytes, std::unique_ptr<PageDocument> (*open)(c
     ASSERT_NE(page, nullptr);
     ExpectSame(ReadModInformation(*page, wantTitle, wantDescription),
                PlainInformation(bytes, wantTitle, wantDescription), bytes);
+    ExpectLinear(*page, bytes);
     page = open(bytes);
     ASSERT_EQ(ExtractPreviewAddress(*page), PlainAddress(bytes));
+    ExpectLinear(*page, bytes);
     page = open(bytes);
     ExpectSame(ReadCategoriesAndDate(*page, 2015), PlainCategories(bytes, 2015), bytes);
+    ExpectLinear(*page, bytes);
     if (::testing::Test::HasFatalFailure()) return;
     page = open(bytes);
     std::vector<std::string> lines;
     std::string_view line;
     while (page->nextLine(line)) lines.emplace_back(line);
     ASSERT_EQ(lines, PlainLines(bytes));
+    ExpectLinear(*page, bytes);
 }
 
 std::unique_ptr<PageDocument> InMemory(const std::string& bytes) {
