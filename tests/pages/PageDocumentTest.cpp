@@ -167,6 +167,24 @@ TEST(PageDocumentFile, ReadsOnlyAsFarAsASearchNeeds) {
     EXPECT_EQ(page->bytesRead(), bytes.size());
 }
 
+// The removed-item forms count only up to the description box, so the live rule reads a live
+// page only as far as its box, whatever its comments after it quote; without a box it reads on.
+TEST(PageDocumentFile, TheLiveRuleReadsALivePageOnlyUpToItsDescriptionBox) {
+    test::TempDir dir;
+    std::string bytes =
+        "<head>\n\tvar session_id = \"0123\";\n</head>\n<div class=\"detailBox altFooter\">\n";
+    while (bytes.size() < 600 * 1024) {
+        bytes += "<div class=\"comment\">There was a problem accessing the item.</div>\n";
+    }
+    bytes += "<title>Steam Community :: Error</title>\n";
+    auto page = PageDocument::open(dir.write("live.info.txt", bytes));
+    EXPECT_TRUE(IsLivePage(*page));
+    EXPECT_LT(page->bytesRead(), bytes.size() / 4);
+    bytes.erase(bytes.find("<div class=\"detailBox"), 34);
+    page = PageDocument::open(dir.write("dead.info.txt", bytes));
+    EXPECT_FALSE(IsLivePage(*page));
+}
+
 TEST(PageDocumentFile, ReadToEndAndTheLastWriteOfTheFile) {
     test::TempDir dir;
     std::string bytes;

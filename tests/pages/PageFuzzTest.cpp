@@ -104,9 +104,15 @@ std::string PlainBreadcrumbAuthor(const std::vector<std::string>& lines) {
 ModInformation PlainInformation(const std::string& bytes, bool wantTitle, bool wantDescription) {
     const std::vector<std::string> lines = PlainLines(bytes);
     ModInformation info;
+    // The removed-item forms count up to and with the first line holding the description box.
+    const int box = FirstHolding(lines, "<div class=\"detailBox altFooter\">");
+    const auto stands = [&lines, box](std::string_view form) {
+        const int line = FirstHolding(lines, form);
+        return line >= 0 && (box < 0 || line <= box);
+    };
     info.live = FirstHolding(lines, "var session_id") >= 0 &&
-                FirstHolding(lines, "<title>Steam Community :: Error</title>") < 0 &&
-                FirstHolding(lines, "There was a problem accessing the item.") < 0;
+                !stands("<title>Steam Community :: Error</title>") &&
+                !stands("There was a problem accessing the item.");
     std::string author;
     const int authorLine = FirstHolding(lines, "<div class=\"linkAuthor\">");
     if (authorLine >= 0) {
@@ -330,9 +336,11 @@ void CheckPage(const std::string& bytes, std::unique_ptr<PageDocument> (*open)(c
     const bool wantDescription = random() % 4 != 0;
     auto page = open(bytes);
     ASSERT_NE(page, nullptr);
-    ExpectSame(ReadModInformation(*page, wantTitle, wantDescription),
-               PlainInformation(bytes, wantTitle, wantDescription), bytes);
+    const ModInformation want = PlainInformation(bytes, wantTitle, wantDescription);
+    ExpectSame(ReadModInformation(*page, wantTitle, wantDescription), want, bytes);
     ExpectLinear(*page, bytes);
+    page = open(bytes);
+    ASSERT_EQ(IsLivePage(*page), want.live);
     page = open(bytes);
     ASSERT_EQ(ExtractPreviewAddress(*page), PlainAddress(bytes));
     ExpectLinear(*page, bytes);
