@@ -2,6 +2,10 @@
 // today's layout (generated into a temporary folder), each page opened, its year taken from its
 // last write and read to its end, and prints the time as a ratio to reading the same files whole,
 // measured in the same run. Target: at most 1.5.
+//
+// Then reads hostile pages of 150 KB and 300 KB, one line of thousands of pieces of the markers
+// the reading looks for, and prints each time as a ratio to an ordinary page of the same size:
+// a reading that stays linear keeps both ratios about equal and small. Target: at most 3.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "catalogue/ItemFolder.h"
 #include "pages/CategoryReading.h"
 #include "pages/PageDocument.h"
+#include "platform/FileSystem.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -31,6 +36,40 @@ struct Totals {
     int categories = 0;
     int dates = 0;
 };
+
+// Of each size, a page in today's layout and a hostile one: a line of pieces of today's tags
+// marker and of the stats box marker, then a tags line and a stats box, so that both readings
+// give values.
+struct PagePair {
+    std::string ordinary;
+    std::string hostile;
+};
+
+PagePair WritePagePair(const std::string& folder, std::size_t bytes) {
+    PagePair pair;
+    kestavel::workshop::ItemPage item;
+    item.layout = kestavel::workshop::PageLayout::Current;
+    item.posted = "3 Oct @ 2:05pm";
+    item.targetBytes = bytes;
+    const std::string ordinary = kestavel::workshop::BuildItemPage(item);
+    std::string hostile;
+    while (hostile.size() + 1024 < ordinary.size()) {
+        hostile += "<b data=\"workshopTags\"><b data=\"detailsStats\">";
+    }
+    hostile +=
+        "\n<div class=\"workshopTags\"><span class=\"workshopTagsTitle\">Mod:&nbsp;</span>"
+        "<a href=\"u\">Road</a></div>\n"
+        "<div class=\"detailsStatsContainerRight\">\n"
+        "<div>1 MB</div>\n"
+        "<div class=\"detailsStatRight\">3 Oct @ 2:05pm</div>\n";
+    hostile.resize(ordinary.size(), ' ');
+    const std::string tag = std::to_string(bytes / 1024);
+    pair.ordinary = kestavel::JoinPath(folder, "ordinary" + tag + ".info.txt");
+    pair.hostile = kestavel::JoinPath(folder, "hostile" + tag + ".info.txt");
+    kestavel::WriteWholeFile(pair.ordinary, ordinary);
+    kestavel::WriteWholeFile(pair.hostile, hostile);
+    return pair;
+}
 
 Totals ReadAll(const std::vector<std::string>& paths) {
     Totals totals;
@@ -82,5 +121,34 @@ int main() {
                 Best(reading) / Best(whole));
     std::printf("(checksum %zu)\n", sink % 1000);
     const bool complete = totals.categories == kPages && totals.dates == kPages;
-    return complete && ratio <= 1.5 ? 0 : 1;
+
+    // Each page read often enough in a round to be timed; the median of the rounds' ratios.
+    constexpr int kReadsPerRound = 50;
+    bool hostileWithin = true;
+    const std::string folder = dir.makeFolder("hostile");
+    for (std::size_t size : {std::size_t{150 * 1024}, std::size_t{300 * 1024}}) {
+        const PagePair pair = WritePagePair(folder, size);
+        const std::vector<std::string> ordinary(kReadsPerRound, pair.ordinary);
+        const std::vector<std::string> hostile(kReadsPerRound, pair.hostile);
+        std::vector<double> ordinaryTimes, hostileTimes, pairRatios;
+        Totals hostileTotals;
+        for (int round = 0; round < kRounds; ++round) {
+            auto start = Clock::now();
+            ReadAll(ordinary);
+            ordinaryTimes.push_back(Milliseconds(start) / kReadsPerRound);
+            start = Clock::now();
+            hostileTotals = ReadAll(hostile);
+            hostileTimes.push_back(Milliseconds(start) / kReadsPerRound);
+            pairRatios.push_back(hostileTimes.back() / ordinaryTimes.back());
+        }
+        const double pairRatio = Median(pairRatios);
+        std::printf(
+            "a hostile page of %zu KB: %.3f ms, an ordinary page of its size: %.3f ms, ratio "
+            "%.2f\n",
+            size / 1024, Median(hostileTimes), Median(ordinaryTimes), pairRatio);
+        hostileWithin = hostileWithin && pairRatio <= 3.0 &&
+                        hostileTotals.categories == kReadsPerRound &&
+                        hostileTotals.dates == kReadsPerRound;
+    }
+    return complete && ratio <= 1.5 && hostileWithin ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "catalogue/ModRecord.h"
+#include "catalogue/RecordNumber.h"
 #include "platform/FileSystem.h"
 #include "platform/SqliteDatabase.h"
 
@@ -41,23 +42,57 @@ std::optional<std::int64_t> Number(SqliteDatabase& db, const std::string& sql,
     return statement->columnInt(0);
 }
 
+// Why a 序号 is no record number, naming the first such record; nothing when every one is.
+// Integers within range pass inside SQLite; every other value is judged here.
+std::optional<std::string> NumbersProblem(SqliteDatabase& db) {
+    std::string problem;
+    auto numbers = db.prepare(
+        "SELECT rowid, typeof(\"序号\"), \"序号\" FROM ModCatalogue WHERE typeof(\"序号\") <> "
+        "'integer' OR \"序号\" < 1 OR \"序号\" > ?1 ORDER BY rowid",
+        &problem);
+    if (!numbers) return problem;
+    numbers->bindInt(1, kLargestRecordNumber);
+    for (;;) {
+        const auto step = numbers->step();
+        if (step == SqliteStatement::Step::Error) return db.lastError();
+        if (step == SqliteStatement::Step::Done) return std::nullopt;
+        const std::string_view kind = numbers->columnView(1);
+        const bool number = kind == "integer"
+                                ? IsRecordNumber(numbers->columnInt(2))
+                                : kind == "real" && RecordNumberOfReal(numbers->columnDouble(2));
+        if (!number) {
+            return "the 序号 of record " + std::to_string(numbers->columnInt(0)) +
+                   " is not a whole number from 1 to " + std::to_string(kLargestRecordNumber);
+        }
+    }
+}
+
 }  // namespace
 
-std::optional<std::string> CatalogueColumnsProblem(SqliteDatabase& db) {
-    std::string reason;
-    auto columns = db.prepare("SELECT name FROM pragma_table_info('ModCatalogue')", &reason);
-    if (!columns) return reason;
+std::optional<std::string> CatalogueTableProblem(SqliteDatabase& db) {
+    std::string problem;
+    auto kind = db.prepare(
+        "SELECT type FROM sqlite_master WHERE type IN ('table', 'view') AND "
+        "name = 'ModCatalogue' COLLATE NOCASE",
+        &problem);
+    if (!kind) return problem;
+    const auto step = kind->step();
+    if (step == SqliteStatement::Step::Error) return db.lastError();
+    if (step == SqliteStatement::Step::Done) return "there is no table ModCatalogue";
+    if (kind->columnView(0) != "table") return "ModCatalogue is a view, not a table";
+
+    auto columns = db.prepare("SELECT name FROM pragma_table_info('ModCatalogue')", &problem);
+    if (!columns) return problem;
     std::size_t i = 0;
     for (;;) {
-        const auto step = columns->step();
-        if (step == SqliteStatement::Step::Error) return db.lastError();
-        if (step == SqliteStatement::Step::Done) break;
+        const auto next = columns->step();
+        if (next == SqliteStatement::Step::Error) return db.lastError();
+        if (next == SqliteStatement::Step::Done) break;
         if (i >= kFields.size() || columns->columnView(0) != kFields[i].name) {
             return "the table ModCatalogue has other columns than a catalogue";
         }
         ++i;
     }
-    if (i == 0) return "there is no table ModCatalogue";
     if (i != kFields.size()) return "the table ModCatalogue lacks columns";
     return std::nullopt;
 }
@@ -70,14 +105,7 @@ std::optional<std::string> CatalogueShapeProblem(const std::string& path) {
     std::string problem;
     auto db = SqliteDatabase::open(path, SqliteDatabase::Mode::ReadOnly, &problem);
     if (!db) return problem;
-    auto kind = db->prepare(
-        "SELECT type FROM sqlite_master WHERE name = 'ModCatalogue' COLLATE NOCASE", &problem);
-    if (!kind) return problem;
-    const auto step = kind->step();
-    if (step == SqliteStatement::Step::Error) return db->lastError();
-    if (step == SqliteStatement::Step::Done) return "there is no table ModCatalogue";
-    if (kind->columnView(0) != "table") return "ModCatalogue is a " + kind->columnBytes(0);
-    if (auto columns = CatalogueColumnsProblem(*db)) return columns;
+    if (auto table = CatalogueTableProblem(*db)) return table;
 
     const auto count = Number(*db, "SELECT count(*) FROM ModCatalogue", problem);
     const auto first = Number(*db, "SELECT coalesce(min(rowid), 1) FROM ModCatalogue", problem);
@@ -86,7 +114,7 @@ std::optional<std::string> CatalogueShapeProblem(const std::string& path) {
     if (*first != 1 || *last != *count) {
         return "the records are not numbered 1 to " + std::to_string(*count) + " without a gap";
     }
-    return std::nullopt;
+    return NumbersProblem(*db);
 }
 
 bool SettleCatalogueJournal(const std::string& path) {

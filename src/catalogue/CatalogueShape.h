@@ -7,14 +7,16 @@ namespace kestavel {
 
 class SqliteDatabase;
 
-// Why the open database holds no catalogue table: no table ModCatalogue, or columns other than
-// ModRecord's fields by name and order. Nothing when it does.
-std::optional<std::string> CatalogueColumnsProblem(SqliteDatabase& db);
+// Why the open database holds no catalogue table, nothing when it does: ModCatalogue must be a
+// table (not a view) with ModRecord's columns by name and order. The name is taken without regard
+// to its letters' case, as SQLite takes it in every statement that names the table.
+std::optional<std::string> CatalogueTableProblem(SqliteDatabase& db);
 
 // Why the file may not stand in for the catalogue, nothing when it may: it must be an SQLite 3
-// file in rollback-journal mode whose ModCatalogue is a table (not a view) with ModRecord's
-// columns, its records numbered 1 to N by rowid without a gap, each with 序号 equal to its number.
-// The file is only read, and left byte for byte as it was.
+// file in rollback-journal mode that holds the catalogue table, its records numbered 1 to N by
+// rowid without a gap, and every 序号 a record number: a whole number from 1 to 2147483647, stored
+// as an integer or as a real within the find's tolerance of one. A 序号 need not equal its
+// record's number. The file is only read, and left byte for byte as it was.
 std::optional<std::string> CatalogueShapeProblem(const std::string& path);
 
 // A journal that a crash left beside the catalogue holds the half-made change: opening the file

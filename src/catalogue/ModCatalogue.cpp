@@ -1,10 +1,10 @@
 #include "catalogue/ModCatalogue.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "catalogue/CatalogueShape.h"
+#include "catalogue/RecordNumber.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/SqliteDatabase.h"
@@ -13,11 +13,6 @@ namespace kestavel {
 namespace {
 
 constexpr std::int64_t kBatchMilliseconds = 1000;
-// A view with the catalogue's columns would pass the column check and fail on the first write.
-bool IsTable(SqliteDatabase& db) {
-    auto type = db.prepare("SELECT type FROM sqlite_master WHERE name = 'ModCatalogue'");
-    return type && type->step() == SqliteStatement::Step::Row && type->columnView(0) == "table";
-}
 constexpr std::size_t kRowsPerInsert = 256;
 // Large enough that a whole new index stays in memory until its commit, rather than spilling
 // pages (and syncing the journal) halfway through.
@@ -69,11 +64,9 @@ FieldValue ReadColumn(const SqliteStatement& row, int column, FieldKind kind) {
     switch (kind) {
         case FieldKind::WholeNumber:
             if (row.columnIsReal(column)) {
-                // Written by another program as a real: a hair off a whole number is that number.
-                const double value = row.columnDouble(column);
-                const double whole = std::round(value);
-                return static_cast<std::int64_t>(
-                    std::fabs(value - whole) <= kNumberTolerance ? whole : std::trunc(value));
+                // Written by another program as a real: a hair off a whole number is that number,
+                // and a real that stands for no record number reads as 0, the number of no record.
+                return RecordNumberOfReal(row.columnDouble(column)).value_or(0);
             }
             return row.columnInt(column);
         case FieldKind::Text:
@@ -155,12 +148,8 @@ std::unique_ptr<ModCatalogue> ModCatalogue::open(const std::string& path, std::s
     }
     auto db = SqliteDatabase::open(path, SqliteDatabase::Mode::ReadWrite, error);
     if (!db) return nullptr;
-    if (auto problem = CatalogueColumnsProblem(*db)) {
+    if (auto problem = CatalogueTableProblem(*db)) {
         if (error) *error = *problem;
-        return nullptr;
-    }
-    if (!IsTable(*db)) {
-        if (error) *error = "ModCatalogue is a view, not a table";
         return nullptr;
     }
     db->execute(kCacheSizePragma);

@@ -1,6 +1,7 @@
 #include "pages/CategoryReading.h"
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "pages/PageExtraction.h"
@@ -96,53 +97,44 @@ CategoryReading ReadCategoriesAndDate(PageDocument& page, int pageFileYear) {
     // The stats boxes are looked for up to the page's end.
     page.readToEnd();
     // One pass over the page finds the tags lines of both forms (every line holding the 2015
-    // tags marker holds today's too) and every stats box: it looks for the two pieces, and a
-    // hit's line counts where it holds the whole marker.
-    enum { kTags, kStats, kCount };
-    const std::string_view pieces[kCount] = {kTagsPiece, kStatsPiece};
+    // tags marker holds today's too) and every stats box: it visits each line that holds either
+    // piece once, as a tags line and as a stats box, where it holds the whole marker.
+    const std::string_view pieces[] = {kTagsPiece, kStatsPiece};
     std::optional<PageDocument::Line> oldTags;
     std::optional<PageDocument::Line> currentTags;
-    // The starts of the last lines checked, so that a line with several hits is checked once.
-    std::size_t checkedTags = SIZE_MAX;
-    std::size_t checkedStats = SIZE_MAX;
     // Where the next stats box may begin: reading goes on after the Posted line of a box.
     std::size_t nextBox = 0;
     std::size_t from = 0;
-    std::size_t which = 0;
-    while (auto hit = page.findAnyFrom(pieces, kCount, from, &which)) {
-        from = hit->line.start + hit->position;
-        const std::string_view line = page.text(hit->line);
-        if (which == kTags) {
-            if (oldTags || hit->line.start == checkedTags) continue;
-            checkedTags = hit->line.start;
-            if (!currentTags && FindMarker(line, kCurrentTagsLineMarker) != 0) {
-                currentTags = hit->line;
+    while (auto line = page.findLineHoldingAny(pieces, std::size(pieces), from)) {
+        const std::string_view text = page.text(*line);
+        if (!oldTags) {
+            if (!currentTags && FindMarker(text, kCurrentTagsLineMarker) != 0) currentTags = line;
+            if (FindMarker(text, kTagsLineMarker) != 0) oldTags = line;
+        }
+        if (line->start >= nextBox && FindMarker(text, kStatsBoxMarker) != 0) {
+            const auto first = page.lineAfter(*line);
+            const auto posted = first ? page.lineAfter(*first) : std::nullopt;
+            if (posted) {
+                const std::optional<LocalDateTime> postedDate =
+                    DateOfLine(page.text(*posted), pageFileYear);
+                const auto updated = page.lineAfter(*posted);
+                const std::optional<LocalDateTime> updatedDate =
+                    updated ? DateOfLine(page.text(*updated), pageFileYear) : std::nullopt;
+                // The last box that shows a date wins; in a box, the Updated line when it shows
+                // one.
+                if (updatedDate) {
+                    reading.updateDate = updatedDate;
+                } else if (postedDate) {
+                    reading.updateDate = postedDate;
+                }
+                nextBox = posted->next;
+            } else {
+                // The page ends before this box's Posted line: no box follows.
+                nextBox = SIZE_MAX;
             }
-            if (FindMarker(line, kTagsLineMarker) != 0) oldTags = hit->line;
-            continue;
         }
-        if (hit->line.start < nextBox || hit->line.start == checkedStats) continue;
-        checkedStats = hit->line.start;
-        if (FindMarker(line, kStatsBoxMarker) == 0) continue;
-        const auto first = page.lineAfter(hit->line);
-        const auto posted = first ? page.lineAfter(*first) : std::nullopt;
-        if (!posted) {
-            // The page ends before this box's Posted line: no box follows.
-            nextBox = SIZE_MAX;
-            continue;
-        }
-        const std::optional<LocalDateTime> postedDate =
-            DateOfLine(page.text(*posted), pageFileYear);
-        const auto updated = page.lineAfter(*posted);
-        const std::optional<LocalDateTime> updatedDate =
-            updated ? DateOfLine(page.text(*updated), pageFileYear) : std::nullopt;
-        // The last box that shows a date wins; in a box, the Updated line when it shows one.
-        if (updatedDate) {
-            reading.updateDate = updatedDate;
-        } else if (postedDate) {
-            reading.updateDate = postedDate;
-        }
-        nextBox = posted->next;
+        if (line->last) break;
+        from = line->next;
     }
 
     if (const auto& tags = oldTags ? oldTags : currentTags) {

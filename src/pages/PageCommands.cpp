@@ -85,7 +85,7 @@ void ExtractModInformation(const CommandContext& context) {
 
             const bool wantTitle = item.text(Field::Name).empty();
             const bool wantDescription = item.text(Field::Description1).empty();
-            const ModInformation info = ExtractModInformation(*page, wantTitle, wantDescription);
+            const ModInformation info = ReadModInformation(*page, wantTitle, wantDescription);
 
             RecordChanges changes(item);
             if (!info.live) changes.set(Field::Gone, true);

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <iterator>
 
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -49,9 +49,9 @@ void MarkUsed(const char* from, std::size_t bytes) {
 }
 
 // The first block is small enough that a search satisfied in the page's head reads little more;
-// the next read asks for the rest of the file as it was when opened, so a page read to its end
-// costs two reads, or one when asked to be read whole (a file that grew since it was opened goes
-// on in blocks at least this large).
+// each later one is as large as all read before it, at least kBlockBytes, so a search that ends
+// halfway reads about half the page and a page read to its end costs a few reads, or one when
+// asked to be read whole.
 constexpr std::size_t kFirstBlockBytes = 32 * 1024;
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
@@ -148,10 +148,19 @@ void PageDocument::readToEnd() {
 
 bool PageDocument::readMore(bool toEnd) {
     if (ended_) return false;
-    const std::size_t block =
-        size_ == 0 && !toEnd ? kFirstBlockBytes : std::max(kBlockBytes, capacity_ - size_);
-    // A file that grew since it was opened makes the buffer grow as well.
-    if (capacity_ - size_ < block) reserve(std::max(capacity_ * 2, size_ + block));
+    std::size_t block = kFirstBlockBytes;
+    if (toEnd) {
+        block = std::max(kBlockBytes, capacity_ - size_);
+    } else if (size_ > 0) {
+        block = std::max(kBlockBytes, size_);
+    }
+    // The buffer holds one byte more than the file as it was opened, so a read within it that
+    // reaches the file's end comes back short; a file that grew since makes the buffer grow.
+    if (capacity_ > size_) {
+        block = std::min(block, capacity_ - size_);
+    } else {
+        reserve(std::max(capacity_ * 2, size_ + block));
+    }
     MarkUsed(data_.get() + size_, block);
     ssize_t got = 0;
     do {
@@ -183,14 +192,14 @@ bool PageDocument::completeLineAt(std::size_t start) {
     return start < size_;
 }
 
-PageDocument::MarkerHit PageDocument::hitAt(std::size_t offset) const {
+PageDocument::MarkerHit PageDocument::hitAt(std::size_t offset) {
     MarkerHit found;
     found.line = lineAround(offset);
     found.position = offset - found.line.start + 1;
     return found;
 }
 
-PageDocument::Line PageDocument::lineAround(std::size_t offset) const {
+PageDocument::Line PageDocument::lineAround(std::size_t offset) {
     const char* bytes = data();
     std::size_t start = offset;
     while (start > 0 && bytes[start - 1] != '\n') --start;
@@ -198,6 +207,9 @@ PageDocument::Line PageDocument::lineAround(std::size_t offset) const {
     line.start = start;
     const void* feed = std::memchr(bytes + offset, '\n', size_ - offset);
     std::size_t end = size_;
+    lineBytesWalked_ +=
+        (offset - start) +
+        (feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes) : size_) - offset;
     if (feed && static_cast<const char*>(feed) < bytes + complete_) {
         end = static_cast<std::size_t>(static_cast<const char*>(feed) - bytes);
         line.last = false;
@@ -241,45 +253,57 @@ std::optional<PageDocument::MarkerHit> PageDocument::findFrom(std::string_view m
 }
 
 void PageDocument::findFirstOfEach(const std::string_view* markers, std::size_t count,
-                                   std::optional<MarkerHit>* hits) {
+                                   std::optional<MarkerHit>* hits, Bound bound) {
     std::vector<std::string_view> active(markers, markers + count);
     std::vector<std::size_t> index(count);
     for (std::size_t i = 0; i < count; ++i) {
         hits[i].reset();
         index[i] = i;
     }
+    const auto bounded = [&bound](std::size_t i) { return ((bound.bounded >> i) & 1u) != 0; };
+    const auto drop = [&active, &index](std::size_t which) {
+        active.erase(active.begin() + static_cast<std::ptrdiff_t>(which));
+        index.erase(index.begin() + static_cast<std::ptrdiff_t>(which));
+    };
+    // Where the bounded markers stop counting: after the boundary's line, once it is found.
+    std::size_t boundEnd = SIZE_MAX;
     std::size_t from = 0;
     while (!active.empty()) {
+        // With only bounded markers left, nothing after the bound is looked at.
+        const bool onlyBounded = std::all_of(index.begin(), index.end(), bounded);
+        const std::size_t end = onlyBounded ? std::min(complete_, boundEnd) : complete_;
         std::size_t which = 0;
-        const char* hit =
-            FindFoldedAny(data() + from, data() + complete_, active.data(), active.size(), &which);
+        const char* hit = from < end ? FindFoldedAny(data() + from, data() + end, active.data(),
+                                                     active.size(), &which)
+                                     : nullptr;
         if (hit) {
             const auto offset = static_cast<std::size_t>(hit - data());
-            MarkerHit found;
-            found.line = lineAround(offset);
-            found.position = offset - found.line.start + 1;
-            hits[index[which]] = found;
-            active.erase(active.begin() + static_cast<std::ptrdiff_t>(which));
-            index.erase(index.begin() + static_cast<std::ptrdiff_t>(which));
+            const std::size_t i = index[which];
+            drop(which);
             // Another marker may start at the same byte: the others go on from there.
             from = offset;
+            if (bounded(i) && offset >= boundEnd) continue;
+            hits[i] = hitAt(offset);
+            if (i == bound.boundary) {
+                boundEnd = hits[i]->line.last ? size_ : hits[i]->line.next;
+            }
             continue;
         }
-        if (ended_) return;
+        if ((onlyBounded && end == boundEnd) || ended_) return;
         from = complete_;
         readMore();
     }
 }
 
-std::optional<PageDocument::MarkerHit> PageDocument::findAnyFrom(const std::string_view* markers,
-                                                                 std::size_t count,
-                                                                 std::size_t from,
-                                                                 std::size_t* which) {
+std::optional<PageDocument::Line> PageDocument::findLineHoldingAny(const std::string_view* markers,
+                                                                   std::size_t count,
+                                                                   std::size_t from) {
     for (;;) {
         if (from < complete_) {
+            std::size_t which = 0;
             const char* hit =
-                FindFoldedAny(data() + from, data() + complete_, markers, count, which);
-            if (hit) return hitAt(static_cast<std::size_t>(hit - data()));
+                FindFoldedAny(data() + from, data() + complete_, markers, count, &which);
+            if (hit) return lineAround(static_cast<std::size_t>(hit - data()));
             from = complete_;
         }
         if (ended_) return std::nullopt;
@@ -321,13 +345,14 @@ bool PageDocument::nextLine(std::string_view& line) {
     return true;
 }
 
+bool IsLiveByHits(const std::optional<PageDocument::MarkerHit>* hits) {
+    return hits[kLiveSlot] && !hits[kErrorTitleSlot] && !hits[kRemovedItemSlot];
+}
+
 bool IsLivePage(PageDocument& page) {
-    // A live page holds neither removed-item form, so the pass reads it to its end, best at once.
-    page.readToEnd();
-    const std::string_view markers[] = {kLivePageMarker, kErrorTitleMarker, kRemovedItemMarker};
-    std::optional<PageDocument::MarkerHit> hits[std::size(markers)];
-    page.findFirstOfEach(markers, std::size(markers), hits);
-    return IsLiveByMarkers(hits[0].has_value(), hits[1].has_value(), hits[2].has_value());
+    std::optional<PageDocument::MarkerHit> hits[kLiveSearchSlots];
+    page.findFirstOfEach(kLiveSearchMarkers, kLiveSearchSlots, hits, kLiveSearchBound);
+    return IsLiveByHits(hits);
 }
 
 bool IsLivePageFile(const std::string& path) {

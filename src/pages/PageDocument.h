@@ -16,15 +16,14 @@ namespace kestavel {
 // A page is live when one of its lines holds this marker; otherwise it is dead.
 inline constexpr std::string_view kLivePageMarker = "var session_id";
 // The workshop's error page for a removed item holds the live marker too these days; a page that
-// holds either of these is dead whatever else it holds.
+// holds either of these where they can stand is dead whatever else it holds. They stand in the
+// page's head and in the place of the item, before its description box: they count only up to
+// and with the first line holding the box, after which comes the item's own text (its
+// description, its comments), which may quote anything.
 inline constexpr std::string_view kErrorTitleMarker = "<title>Steam Community :: Error</title>";
 inline constexpr std::string_view kRemovedItemMarker = "There was a problem accessing the item.";
-
-// The live rule on what the markers found: the live marker, and neither form of the removed-item
-// page.
-constexpr bool IsLiveByMarkers(bool liveMarker, bool errorTitle, bool removedItem) {
-    return liveMarker && !errorTitle && !removedItem;
-}
+// The item's description box: the description is in the second line after it.
+inline constexpr std::string_view kDescriptionMarker = "<div class=\"detailBox altFooter\">";
 
 // The workshop page prefix immediately followed by the 编码, nothing inserted or encoded.
 std::string PageAddress(std::string_view pagePrefix, const CatalogueText& code);
@@ -65,19 +64,27 @@ class PageDocument {
 
     // The first line of the page that holds the marker (markers found with letters case folded).
     std::optional<MarkerHit> findFirst(std::string_view marker);
+    // Markers that count only up to a line: markers[i] with bit i set in `bounded` is looked for
+    // only up to and with the first line holding markers[boundary], and counts as missing when
+    // it stands only after that line (nowhere bounded when that marker is missing). A bound of
+    // zeros bounds none.
+    struct Bound {
+        std::size_t boundary;
+        std::uint32_t bounded;
+    };
     // The first line holding each of the markers, found in one pass over the page: hits[i]
-    // answers markers[i] as findFirst would, and the page is read only as far as the last of
-    // them (to its end when one is missing).
+    // answers markers[i] as findFirst would (within its bound), and the page is read only as far
+    // as the last of them needs (to its end when one is missing).
     void findFirstOfEach(const std::string_view* markers, std::size_t count,
-                         std::optional<MarkerHit>* hits);
+                         std::optional<MarkerHit>* hits, Bound bound = {});
     // The first line after the given one that holds the marker.
     std::optional<MarkerHit> findNextAfter(std::string_view marker, const Line& line);
-    // The first occurrence of any of the markers (up to kMaxMarkersAtOnce) that starts at or
-    // after byte `from` of the page, with *which set to its marker's index: one pass for
-    // readers that visit every occurrence of several markers, going on from the byte after
-    // each hit (hit.line.start + hit.position).
-    std::optional<MarkerHit> findAnyFrom(const std::string_view* markers, std::size_t count,
-                                         std::size_t from, std::size_t* which);
+    // The first line starting at or after byte `from` (a line's start) that holds any of the
+    // markers (up to kMaxMarkersAtOnce): one pass for readers that visit every line holding one
+    // of several markers, going on from the next line (line.next) while line.last is false. A
+    // line is given once however many markers it holds, so such a reader stays linear.
+    std::optional<Line> findLineHoldingAny(const std::string_view* markers, std::size_t count,
+                                           std::size_t from);
     // Where a marker may stand in a line for findFirstOpening: at its first byte, or after any
     // run of blanks and tabs.
     enum class Indent { None, Blanks };
@@ -97,6 +104,10 @@ class PageDocument {
 
     // Bytes read from the file so far.
     std::size_t bytesRead() const { return size_; }
+    // Bytes walked to find where the lines of hits begin and end, since the page was opened: a
+    // reader that looks at each line a bounded number of times keeps it within a small multiple
+    // of the page's size, however many markers a line holds.
+    std::size_t lineBytesWalked() const { return lineBytesWalked_; }
     // The file's last write as it was when opened, in local time; nothing for a page held in
     // memory.
     std::optional<LocalDateTime> lastWriteTime() const;
@@ -109,9 +120,9 @@ class PageDocument {
     // Makes sure the line that starts at this offset is complete in the buffer; false when no
     // line starts there.
     bool completeLineAt(std::size_t start);
-    Line lineAround(std::size_t offset) const;
+    Line lineAround(std::size_t offset);
     // The hit of a marker found at this offset of the page.
-    MarkerHit hitAt(std::size_t offset) const;
+    MarkerHit hitAt(std::size_t offset);
     // The first line starting at or after this offset (a line's start) that holds the marker.
     std::optional<MarkerHit> findFrom(std::string_view marker, std::size_t from);
 
@@ -126,9 +137,28 @@ class PageDocument {
     std::size_t complete_ = 0;  // bytes up to and with the last line feed read (all once ended)
     bool ended_ = false;
     std::size_t cursor_ = 0;
+    std::size_t lineBytesWalked_ = 0;
 };
 
-// Whether the page is live, the three markers of the live rule looked for in one pass.
+// The live rule's search: its markers, in this order, looked for in one pass under
+// kLiveSearchBound; a reader may add markers of its own after them to the same pass.
+enum LiveSearchSlot : std::size_t {
+    kLiveSlot,
+    kDescriptionSlot,
+    kErrorTitleSlot,
+    kRemovedItemSlot,
+    kLiveSearchSlots
+};
+inline constexpr std::string_view kLiveSearchMarkers[kLiveSearchSlots] = {
+    kLivePageMarker, kDescriptionMarker, kErrorTitleMarker, kRemovedItemMarker};
+inline constexpr PageDocument::Bound kLiveSearchBound{
+    kDescriptionSlot, (1u << kErrorTitleSlot) | (1u << kRemovedItemSlot)};
+
+// The live rule on what that search found (hits[slot] for each slot above): the live marker, and
+// neither removed-item form where it can stand.
+bool IsLiveByHits(const std::optional<PageDocument::MarkerHit>* hits);
+
+// Whether the page is live, by the live rule's search.
 bool IsLivePage(PageDocument& page);
 // The same for the page file at `path`; a file that cannot be read counts as dead.
 bool IsLivePageFile(const std::string& path);

@@ -1,6 +1,8 @@
 #include "pages/PageExtraction.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "pages/PageMarkers.h"
 #include "platform/FoldedSearch.h"
@@ -98,41 +100,28 @@ DescriptionPieces SplitDescription(const CatalogueText& description) {
     return pieces;
 }
 
-ModInformation ExtractModInformation(PageDocument& page, bool wantTitle, bool wantDescription) {
-    // The live mark, the removed-item forms and the 2015 markers. Each is looked for from the
-    // page's first line and yields the first line holding it, so one pass that looks for all of
-    // them at once finds the same lines. A live page holds neither removed-item form, so the
-    // pass reads it to its end, best at once. Today's forms are looked for only where these give
-    // nothing.
-    page.readToEnd();
-    enum Slot { kLive, kErrorTitle, kRemovedItem, kAuthorLine, kTitle, kDescription, kSlots };
+ModInformation ReadModInformation(PageDocument& page, bool wantTitle, bool wantDescription) {
+    // The live rule's markers and the 2015 markers of the author line and the title. Each is
+    // looked for from the page's first line and yields the first line holding it, so one pass
+    // that looks for all of them at once finds the same lines; the description box is one of the
+    // live rule's. Today's forms are looked for only where these give nothing.
+    enum Slot : std::size_t { kAuthorLine = kLiveSearchSlots, kTitle, kSlots };
     static_assert(kSlots <= kMaxMarkersAtOnce);
     std::string_view markers[kSlots];
-    Slot slots[kSlots];
-    std::size_t count = 0;
-    auto lookFor = [&](Slot slot, std::string_view marker) {
-        markers[count] = marker;
-        slots[count++] = slot;
-    };
-    lookFor(kLive, kLivePageMarker);
-    lookFor(kErrorTitle, kErrorTitleMarker);
-    lookFor(kRemovedItem, kRemovedItemMarker);
-    lookFor(kAuthorLine, kAuthorLineMarker);
-    if (wantTitle) lookFor(kTitle, kTitleMarker);
-    if (wantDescription) lookFor(kDescription, kDescriptionMarker);
-    std::optional<PageDocument::MarkerHit> found[kSlots];
+    std::copy(std::begin(kLiveSearchMarkers), std::end(kLiveSearchMarkers), markers);
+    markers[kAuthorLine] = kAuthorLineMarker;
+    markers[kTitle] = kTitleMarker;
     std::optional<PageDocument::MarkerHit> hits[kSlots];
-    page.findFirstOfEach(markers, count, found);
-    for (std::size_t i = 0; i < count; ++i) hits[slots[i]] = found[i];
+    page.findFirstOfEach(markers, wantTitle ? kSlots : kTitle, hits, kLiveSearchBound);
 
     ModInformation info;
     // Each piece is converted (copied) before the next step, which may read on and move the
     // page's buffer.
-    if (wantDescription && hits[kDescription]) {
+    if (wantDescription && hits[kDescriptionSlot]) {
         // The second line after the marker's line; a page that ends before it gives an empty
         // line, and so an empty description.
         CatalogueText description;
-        if (auto first = page.lineAfter(hits[kDescription]->line)) {
+        if (auto first = page.lineAfter(hits[kDescriptionSlot]->line)) {
             if (auto second = page.lineAfter(*first)) {
                 description = Utf8ToGb18030(CutDescription(page.text(*second)));
             }
@@ -166,8 +155,7 @@ ModInformation ExtractModInformation(PageDocument& page, bool wantTitle, bool wa
             info.title = CatalogueText();
         }
     }
-    info.live = IsLiveByMarkers(hits[kLive].has_value(), hits[kErrorTitle].has_value(),
-                                hits[kRemovedItem].has_value());
+    info.live = IsLiveByHits(hits);
     return info;
 }
 

@@ -16,7 +16,6 @@ inline constexpr std::string_view kAuthorLineMarker = "<div class=\"linkAuthor\"
 inline constexpr std::string_view kAuthorStartMarker = "appid=255710\">";
 inline constexpr std::string_view kAuthorFallbackMarker = "<div class=\"friendBlockContent\">";
 inline constexpr std::string_view kTitleMarker = "<title>Steam Workshop :: ";
-inline constexpr std::string_view kDescriptionMarker = "<div class=\"detailBox altFooter\">";
 inline constexpr std::string_view kDescriptionStartMarker = "\">";
 // Marker of the preview address: it must open the line.
 inline constexpr std::string_view kImageLinkMarker = "<link rel=\"image_src\" href=\"";
@@ -63,9 +62,9 @@ DescriptionPieces SplitDescription(const CatalogueText& description);
 
 // What the information command takes from one page, every text converted to GBK.
 struct ModInformation {
-    bool live = false;                   // the live marker and neither of the removed-item forms
-    CatalogueText author;                // always written
-    std::optional<CatalogueText> title;  // nothing when no line holds the title marker
+    bool live = false;                         // by the live rule (IsLiveByHits)
+    CatalogueText author;                      // always written
+    std::optional<CatalogueText> title;        // nothing when no line holds the title marker
     std::optional<CatalogueText> description;  // nothing when no line holds the description marker
 };
 
@@ -73,7 +72,7 @@ struct ModInformation {
 // breadcrumb; else, on a page without the author line, the creator block), and, when asked, the
 // title (the old form, else today's) and the description, each from the first line that holds
 // its marker, as separate searches from the page's start would find them.
-ModInformation ExtractModInformation(PageDocument& page, bool wantTitle, bool wantDescription);
+ModInformation ReadModInformation(PageDocument& page, bool wantTitle, bool wantDescription);
 
 // The preview address as the bytes stand in the page, unconverted: from the first line that
 // opens with the image link marker; where that gives nothing, from the first line that opens

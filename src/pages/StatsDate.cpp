@@ -65,7 +65,9 @@ std::optional<TimeOfDay> ReadTime(std::string_view word) {
 }
 
 std::optional<LocalDateTime> DateOf(int year, int month, int day, const TimeOfDay& time) {
-    if (year < 1 || year > 9999 || month < 1 || day < 1) return std::nullopt;
+    // std::chrono::day keeps one byte: a day past 31 is told apart before it would wrap around
+    // to a day the calendar has.
+    if (year < 1 || year > 9999 || month < 1 || day < 1 || day > 31) return std::nullopt;
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};

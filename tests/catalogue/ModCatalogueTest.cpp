@@ -157,6 +157,32 @@ TEST_F(ModCatalogueTest, FindByNumberAcceptsAFractionalStoredValueWithinTheToler
     EXPECT_TRUE(catalogue->findNumber(1));
 }
 
+// A 序号 that no record can have, written behind the program's back after its shape was checked,
+// reads as 0, the number of no record, whatever real it is.
+TEST_F(ModCatalogueTest, ANumberNoRecordCanHaveReadsAsZero) {
+    const struct {
+        const char* stored;
+        std::int64_t read;
+    } cases[] = {
+        {"2.00000001", 2}, {"7", 7},   {"1e300", 0},  {"9e999", 0},
+        {"-9e999", 0},     {"2.5", 0}, {"-1e300", 0}, {"0.4", 0},
+    };
+    openWith({"100", "200"})->close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test::RunSql(path, std::string("UPDATE ModCatalogue SET \"序号\" = ") + c.stored +
+                               " WHERE rowid = 2");
+        auto catalogue = open();
+        catalogue->goToRecord(2);
+        EXPECT_EQ(std::get<std::int64_t>(catalogue->read(Field::Number)), c.read);
+        std::vector<std::int64_t> numbers;
+        catalogue->forEachRecord([&numbers](int, const ModRecord& record) {
+            numbers.push_back(std::get<std::int64_t>(record[0]));
+        });
+        EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, c.read}));
+    }
+}
+
 TEST_F(ModCatalogueTest, AHeldBatchLandsOnlyWhenCommitted) {
     {
         auto catalogue = open();

@@ -86,6 +86,21 @@ TEST(StartUp, ACatalogueThatIsNoCatalogueIsNamedAndLeftAlone) {
                           "(1, 1, x'313030'), (3, 3, x'333030')");
          },
          "without a gap"},
+        {"a 序号 beyond every record number",
+         [](const std::string& path) {
+             test::MakeEmptyCatalogue(path);
+             test::RunSql(path,
+                          "INSERT INTO ModCatalogue (\"序号\", \"编码\") VALUES (1, x'313030'), "
+                          "(1e300, x'323030')");
+         },
+         "the 序号 of record 2 is not a whole number"},
+        {"an infinite 序号",
+         [](const std::string& path) {
+             test::MakeEmptyCatalogue(path);
+             test::RunSql(
+                 path, "INSERT INTO ModCatalogue (\"序号\", \"编码\") VALUES (9e999, x'313030')");
+         },
+         "the 序号 of record 1 is not a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

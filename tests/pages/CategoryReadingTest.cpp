@@ -83,6 +83,12 @@ TEST(StatsDate, TheFourFormsWithAndWithoutAYear) {
         {"29 Feb @ 1:00am", "2024-02-29 01:00:00"},
         {"Feb 29, 2023 @ 1:00am", "none"},
         {"31 Apr @ 1:00am", "none"},
+        // A day no month has is no date, even where it wraps around a byte to one that is.
+        {"257 Oct @ 2:05pm", "none"},
+        {"513 Oct @ 2:05pm", "none"},
+        {"32 Oct @ 2:05pm", "none"},
+        {"31 Oct @ 2:05pm", "2024-10-31 14:05:00"},
+        {"Oct 31 @ 2:05pm", "2024-10-31 14:05:00"},
         // Other forms are not recognised.
         {"3 Oct 2:05pm", "none"},
         {"3 October @ 2:05pm", "none"},
@@ -141,6 +147,10 @@ TEST(StatsBox, TheLatestDateTheBoxShows) {
          StatsBox({"3 Oct @ 2:05pm"}) + StatsBox({"4 Nov @ 1:00pm"}), "2024-11-04 13:00:00"},
         {"a later box without a date changes nothing",
          StatsBox({"3 Oct @ 2:05pm"}) + StatsBox({"unknown"}), "2024-10-03 14:05:00"},
+        {"an updated day the month lacks leaves the posted date",
+         StatsBox({"3 Oct @ 2:05pm", "257 Oct @ 2:05pm"}), "2024-10-03 14:05:00"},
+        {"a box whose only day the month lacks gives nothing", StatsBox({"257 Oct @ 2:05pm"}),
+         "none"},
         {"the marker in other letter case",
          "<DIV CLASS=\"DETAILSSTATSCONTAINERRIGHT\">\n<div>1 MB</div>\n<div x=\"y\">3 Oct @ "
          "2:05pm</div>\n",
@@ -203,6 +213,47 @@ TEST(TagsLine, OldAndTodaysLinesAndTheFallback) {
         {"neither tags nor fallback", "<html>\n</html>\n", "none none none none"},
     };
     for (const Case& c : cases) EXPECT_EQ(ShowCategories(Read(c.page)), c.categories) << c.name;
+}
+
+// Fuzzing found pages whose lines hold thousands of pieces of the markers (the stretch the
+// reading looks for first): each line is looked at a bounded number of times however many pieces
+// it holds, so the bytes walked to find lines stay within a small multiple of the page, and the
+// readings are those the whole markers give.
+TEST(CategoryReading, ALineOfManyMarkerPiecesIsLookedAtABoundedNumberOfTimes) {
+    std::string tagPieces;
+    std::string statsPieces;
+    std::string bothPieces;
+    for (int i = 0; i < 3000; ++i) {
+        tagPieces += "<b data=\"workshopTags\">";
+        statsPieces += "<b data=\"detailsStats\">";
+        bothPieces += i % 2 ? "<b data=\"workshopTags\">" : "<b data=\"detailsStats\">";
+    }
+    const std::string tags = "\t\t\t<div class=\"workshopTags\">" + Group("X", {"A"}) + "</div>";
+    struct Case {
+        const char* name;
+        std::string page;
+        const char* categories;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"tags pieces, then a tags line", tagPieces + "\n" + tags + "\n", "[X] [A] none none",
+         "none"},
+        {"stats pieces, then a stats box", statsPieces + "\n" + StatsBox({"3 Oct @ 2:05pm"}),
+         "none none none none", "2024-10-03 14:05:00"},
+        {"both pieces and the tags marker on one line", bothPieces + tags + bothPieces + "\n",
+         "[X] [A] none none", "none"},
+        {"both pieces before the stats box marker on its line",
+         bothPieces + StatsBox({"3 Oct @ 2:05pm"}) + tagPieces + tags, "[X] [A] none none",
+         "2024-10-03 14:05:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = PageDocument::fromBytes(c.page);
+        const CategoryReading reading = ReadCategoriesAndDate(*page, kPageYear);
+        EXPECT_EQ(ShowCategories(reading), c.categories);
+        EXPECT_EQ(Show(reading.updateDate), c.date);
+        EXPECT_LE(page->lineBytesWalked(), 4 * c.page.size());
+    }
 }
 
 TEST(TagsLine, TheWholeLineIsCutAtTheLinksInAnyLetterCase) {

@@ -167,6 +167,24 @@ TEST(PageDocumentFile, ReadsOnlyAsFarAsASearchNeeds) {
     EXPECT_EQ(page->bytesRead(), bytes.size());
 }
 
+// The removed-item forms count only up to the description box, so the live rule reads a live
+// page only as far as its box, whatever its comments after it quote; without a box it reads on.
+TEST(PageDocumentFile, TheLiveRuleReadsALivePageOnlyUpToItsDescriptionBox) {
+    test::TempDir dir;
+    std::string bytes =
+        "<head>\n\tvar session_id = \"0123\";\n</head>\n<div class=\"detailBox altFooter\">\n";
+    while (bytes.size() < 600 * 1024) {
+        bytes += "<div class=\"comment\">There was a problem accessing the item.</div>\n";
+    }
+    bytes += "<title>Steam Community :: Error</title>\n";
+    auto page = PageDocument::open(dir.write("live.info.txt", bytes));
+    EXPECT_TRUE(IsLivePage(*page));
+    EXPECT_LT(page->bytesRead(), bytes.size() / 4);
+    bytes.erase(bytes.find("<div class=\"detailBox"), 34);
+    page = PageDocument::open(dir.write("dead.info.txt", bytes));
+    EXPECT_FALSE(IsLivePage(*page));
+}
+
 TEST(PageDocumentFile, ReadToEndAndTheLastWriteOfTheFile) {
     test::TempDir dir;
     std::string bytes;
@@ -183,19 +201,18 @@ TEST(PageDocumentFile, ReadToEndAndTheLastWriteOfTheFile) {
     EXPECT_FALSE(PageDocument::fromBytes(bytes)->lastWriteTime());
 }
 
-TEST(PageDocumentSearch, FindsEveryOccurrenceOfSeveralMarkersInOnePass) {
+TEST(PageDocumentSearch, FindsEveryLineHoldingAnyOfSeveralMarkersInOnePass) {
     const std::string_view markers[] = {"<b>", "<i>"};
     auto page = PageDocument::fromBytes("x <I> <b>\n\n<B><b>\nnone\n<i>");
     std::vector<std::string> seen;
     std::size_t from = 0;
-    std::size_t which = 0;
-    while (auto hit = page->findAnyFrom(markers, 2, from, &which)) {
-        from = hit->line.start + hit->position;
-        seen.push_back(std::to_string(which) + "@" + std::to_string(hit->position) + ":" +
-                       std::string(page->text(hit->line)));
+    while (auto line = page->findLineHoldingAny(markers, 2, from)) {
+        seen.emplace_back(page->text(*line));
+        if (line->last) break;
+        from = line->next;
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"1@3:x <I> <b>", "0@7:x <I> <b>", "0@1:<B><b>",
-                                              "0@4:<B><b>", "1@1:<i>"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"x <I> <b>", "<B><b>", "<i>"}));
+    EXPECT_FALSE(PageDocument::fromBytes("none\n<u>\n")->findLineHoldingAny(markers, 2, 0));
     auto next = page->findNextAfter("<b>", page->findFirst("<b>")->line);
     ASSERT_TRUE(next);
     EXPECT_EQ(page->text(next->line), "<B><b>");

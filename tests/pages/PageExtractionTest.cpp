@@ -15,7 +15,7 @@ using test::Stored;
 
 ModInformation Extract(std::string page, bool title = true, bool description = true) {
     auto document = PageDocument::fromBytes(std::move(page));
-    return ExtractModInformation(*document, title, description);
+    return ReadModInformation(*document, title, description);
 }
 
 std::string Address(std::string page) {

@@ -26,7 +26,7 @@ using workshop::PageLayout;
 
 ModInformation Info(const std::string& bytes) {
     auto page = PageDocument::fromBytes(bytes);
-    return ExtractModInformation(*page, true, true);
+    return ReadModInformation(*page, true, true);
 }
 
 std::string Address(const std::string& bytes) {
@@ -267,6 +267,18 @@ TEST(PageForms, DeadPages) {
         {"<h3>there was a problem accessing the item.</h3>\nvar session_id\n", false},
         {"<title>Steam Community :: Error</title>\n", false},
         {"<html></html>\n", false},
+        // The removed-item forms count only up to and with the description box's line: after
+        // it comes the item's own text, which may quote them.
+        {"\tvar session_id = \"0123\";\n<div class=\"detailBox altFooter\">\n<div>About</div>\n"
+         "<div x=\"y\">Fixed: There was a problem accessing the item.</div>\n"
+         "<div class=\"comment\"><title>Steam Community :: Error</title></div>\n",
+         true},
+        {"\t<title>Steam Community :: Error</title>\n\tvar session_id = \"0123\";\n"
+         "<div class=\"detailBox altFooter\">\n",
+         false},
+        {"\tvar session_id = \"0123\";\n<div class=\"detailBox altFooter\"><h3>There was a "
+         "problem accessing the item.</h3>\n",
+         false},
     };
     for (const Case& c : cases) EXPECT_EQ(Info(c.page).live, c.live) << c.page;
 }

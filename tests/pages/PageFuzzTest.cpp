@@ -105,9 +105,15 @@ std::string PlainBreadcrumbAuthor(const std::vector<std::string>& lines) {
 ModInformation PlainInformation(const std::string& bytes, bool wantTitle, bool wantDescription) {
     const std::vector<std::string> lines = PlainLines(bytes);
     ModInformation info;
+    // The removed-item forms count up to and with the first line holding the description box.
+    const int box = FirstHolding(lines, "<div class=\"detailBox altFooter\">");
+    const auto stands = [&lines, box](std::string_view form) {
+        const int line = FirstHolding(lines, form);
+        return line >= 0 && (box < 0 || line <= box);
+    };
     info.live = FirstHolding(lines, "var session_id") >= 0 &&
-                FirstHolding(lines, "<title>Steam Community :: Error</title>") < 0 &&
-                FirstHolding(lines, "There was a problem accessing the item.") < 0;
+                !stands("<title>Steam Community :: Error</title>") &&
+                !stands("There was a problem accessing the item.");
     std::string author;
     const int authorLine = FirstHolding(lines, "<div class=\"linkAuthor\">");
     if (authorLine >= 0) {
@@ -319,24 +325,36 @@ void ExpectSame(const CategoryReading& got, const CategoryReading& want, const s
     ASSERT_EQ(got.updateDate, want.updateDate) << page.size();
 }
 
+// Every reader looks at each line a bounded number of times, however many markers a line holds:
+// the bytes it walks to find lines stay within a fixed multiple of the page.
+void ExpectLinear(const PageDocument& page, const std::string& bytes) {
+    EXPECT_LE(page.lineBytesWalked(), 16 * bytes.size()) << bytes.size();
+}
+
 void CheckPage(const std::string& bytes, std::unique_ptr<PageDocument> (*open)(const std::string&),
                std::mt19937_64& random) {
     const bool wantTitle = random() % 4 != 0;
     const bool wantDescription = random() % 4 != 0;
     auto page = open(bytes);
     ASSERT_NE(page, nullptr);
-    ExpectSame(ExtractModInformation(*page, wantTitle, wantDescription),
-               PlainInformation(bytes, wantTitle, wantDescription), bytes);
+    const ModInformation want = PlainInformation(bytes, wantTitle, wantDescription);
+    ExpectSame(ReadModInformation(*page, wantTitle, wantDescription), want, bytes);
+    ExpectLinear(*page, bytes);
+    page = open(bytes);
+    ASSERT_EQ(IsLivePage(*page), want.live);
     page = open(bytes);
     ASSERT_EQ(ExtractPreviewAddress(*page), PlainAddress(bytes));
+    ExpectLinear(*page, bytes);
     page = open(bytes);
     ExpectSame(ReadCategoriesAndDate(*page, 2015), PlainCategories(bytes, 2015), bytes);
+    ExpectLinear(*page, bytes);
     if (::testing::Test::HasFatalFailure()) return;
     page = open(bytes);
     std::vector<std::string> lines;
     std::string_view line;
     while (page->nextLine(line)) lines.emplace_back(line);
     ASSERT_EQ(lines, PlainLines(bytes));
+    ExpectLinear(*page, bytes);
 }
 
 std::unique_ptr<PageDocument> InMemory(const std::string& bytes) {
