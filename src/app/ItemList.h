@@ -12,7 +12,7 @@ using ItemRow = std::vector<CatalogueText>;
 enum class HeaderArrow { None, Up, Down };
 
 // A report list with a pick mark (check box) per row, highlighted rows and a current row.
-// Rows count from 0; cells hold GBK text.
+// Rows count from 0; cells hold catalogue text (GB18030).
 class ItemList {
   public:
     virtual ~ItemList() = default;

@@ -147,9 +147,8 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
         return;
     }
 
-    // A text with a character GBK lacks cannot occur in any cell, so it finds nothing.
-    CatalogueText searchText;
-    const bool convertible = TryUtf8ToGb18030(typed, searchText);
+    // Converted as a piece of a page is, so a title copied from its page finds the stored one.
+    const CatalogueText searchText = Utf8ToGb18030(typed);
     const bool byNumber = *item == SearchItem::Number;
     const bool fuzzy = !byNumber && context.window.fuzzySearch->isChecked();
     const int column = SubjectColumn(*item);
@@ -163,7 +162,7 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
     int lastDescriptionRow = -1;
     bool examinedAny = false;
     // Rows that cannot match are settled without joining their pieces.
-    const bool checked = *item == SearchItem::Description && convertible;
+    const bool checked = *item == SearchItem::Description;
     const std::vector<DescriptionCheck> checks =
         checked ? CheckDescriptions(list, searchText.view(), fuzzy)
                 : std::vector<DescriptionCheck>();
@@ -184,9 +183,9 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
         const std::string_view subject = *item == SearchItem::Description
                                              ? JoinedDescription(list, row, joined)
                                              : list.cell(row, column).view();
-        const bool equal = convertible && subject == searchText.view();
+        const bool equal = subject == searchText.view();
         examinedAny = examinedAny || byNumber || fuzzy || equal;
-        const bool hit = byNumber ? equal : convertible && matcher.matches(subject);
+        const bool hit = byNumber ? equal : matcher.matches(subject);
         if (hit) {
             hitRows.push_back(row);
             hits.add(list.cell(row, ColumnOf(Field::Number)));
