@@ -198,7 +198,7 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
     // description the scan passed over.
     if (lastDescriptionRow >= 0) {
         JoinedDescription(list, lastDescriptionRow, joined);
-        context.itemView.description->setText(DescriptionLines(CatalogueText::fromBytes(joined)));
+        ShowDescription(*context.itemView.description, CatalogueText::fromBytes(joined));
     }
     if (examinedAny) list.focus();
 

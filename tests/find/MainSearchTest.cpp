@@ -224,6 +224,19 @@ TEST_F(MainSearchTest, TitlesWithCharactersBeyondGbkAreFound) {
     }
 }
 
+// The description pieces are joined before they are compared, so a character cut between two
+// pieces is found, and the box shows the last description whole.
+TEST_F(MainSearchTest, ADescriptionItemFindsACharacterCutBetweenTwoPieces) {
+    const std::string gb18030 = Stored(std::string(254, 'a') + "ß ✔").bytes();
+    Fill({{"1"}});
+    window.list.setCell(0, 6, CatalogueText::fromBytes(gb18030.substr(0, 256)));
+    window.list.setCell(0, 7, CatalogueText::fromBytes(gb18030.substr(256)));
+    Search("MOD信息", "ß ✔", true);
+    EXPECT_EQ(Selected(), Texts{"1"});
+    EXPECT_EQ(window.descriptionBox.text(), std::string(254, 'a') + "ß ✔\r\n");
+    EXPECT_EQ(window.descriptionBox.markup, std::string(254, 'a') + "ß ✔");
+}
+
 TEST(SearchBox, RefusesAMinusOnlyUnderTheNumberItem) {
     EXPECT_TRUE(SearchBoxRefuses("序号", "-"));
     EXPECT_FALSE(SearchBoxRefuses("序号", "1"));
