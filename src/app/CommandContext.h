@@ -6,6 +6,7 @@
 #include "app/Button.h"
 #include "app/CheckBox.h"
 #include "app/CommandHost.h"
+#include "app/DescriptionBox.h"
 #include "app/Dialogs.h"
 #include "app/EventPump.h"
 #include "app/InputBox.h"
@@ -30,7 +31,7 @@ enum class ProgressVariant {
 // MainWindow's item view, which shows the current row of either list.
 struct ItemViewPorts {
     ItemList* mainList = nullptr;  // the list a double click on the preview scrolls
-    TextBox* description = nullptr;
+    DescriptionBox* description = nullptr;
     TextBox* caption = nullptr;
     TextBox* noPreviewLink = nullptr;
     PictureBox* picture = nullptr;

@@ -13,8 +13,8 @@ using ItemRow = std::vector<CatalogueText>;
 enum class HeaderArrow { None, Up, Down };
 
 // A report list with a pick mark (check box) per row, highlighted rows and a current row.
-// Rows count from 0; cells hold catalogue text. Window thread only, but for one case: a SplitRows
-// job may read (through the const members) while the window thread waits for it.
+// Rows count from 0; cells hold catalogue text (GB18030). Window thread only, but for one case: a
+// SplitRows job may read (through the const members) while the window thread waits for it.
 class ItemList {
   public:
     virtual ~ItemList() = default;

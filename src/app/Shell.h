@@ -11,6 +11,8 @@ class Shell {
     virtual ~Shell() = default;
     virtual void openFolder(const std::string& path) = 0;
     virtual void setClipboardText(std::string_view text) = 0;
+    // Opens a web address in the user's browser; asked only on a click on a link.
+    virtual void openLink(const std::string& url) = 0;
 };
 
 }  // namespace kestavel

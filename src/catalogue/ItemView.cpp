@@ -27,8 +27,8 @@ CatalogueText JoinedDescription(const std::string& runDirectory, const Catalogue
 }  // namespace
 
 std::string DescriptionLines(const CatalogueText& description) {
-    // "<br>" is ASCII and cannot start inside a GBK double-byte character's second byte
-    // ("<" is below 0x40), so a byte search is safe.
+    // "<" is no byte of a multi-byte GB18030 character (their second and fourth bytes are
+    // digits or at least 0x40), so "<br>" found by a byte search starts on a character.
     std::string_view rest = description.view();
     std::string lines;
     while (!rest.empty()) {
@@ -54,8 +54,11 @@ void ShowItem(const CommandContext& context, const CatalogueText& number,
         context.itemView.noPreviewLink->setVisible(true);
         context.itemView.picture->clear();
     }
-    context.itemView.description->setText(
-        DescriptionLines(JoinedDescription(context.runDirectory, number)));
+    ShowDescription(*context.itemView.description, JoinedDescription(context.runDirectory, number));
+}
+
+void ShowDescription(DescriptionBox& box, const CatalogueText& description) {
+    box.showDescription(DescriptionLines(description), Gb18030ToUtf8(description));
 }
 
 }  // namespace kestavel

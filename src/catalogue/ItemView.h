@@ -13,6 +13,10 @@ inline constexpr int kMainPageLength = 24;
 // after the last "<br>" is dropped.
 std::string DescriptionLines(const CatalogueText& description);
 
+// Sets the description box to the joined pieces: its text the lines, and beside them the whole
+// description decoded at once, so a character cut between two pieces shows whole.
+void ShowDescription(DescriptionBox& box, const CatalogueText& description);
+
 // Shows one item in MainWindow's item view: clipboard, caption, picture and description.
 // number is the item's 序号 text, code its 编码.
 void ShowItem(const CommandContext& context, const CatalogueText& number,

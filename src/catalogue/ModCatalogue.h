@@ -53,7 +53,7 @@ class ModCatalogue {
     // wins); false, with none of them written, when a position is out of range or it fails.
     bool write(const std::vector<std::pair<Field, FieldValue>>& fields);
 
-    // A record to append: its 序号 and its 编码 as GBK bytes.
+    // A record to append: its 序号 and its 编码 as catalogue text.
     struct NewRecord {
         std::int64_t number;
         std::string_view code;

@@ -18,19 +18,19 @@ WorkshopListing ListWorkshop(const std::string& folder) {
         folder, ListFilter::DirectoriesOnly, "*",
         [&listing](std::string_view name) { listing.listed_.push_back(name); });
     std::vector<std::uint32_t> order = BytewiseOrder(listing.listed_);
-    // ASCII names are their own GBK form.
+    // ASCII names are their own catalogue text.
     if (listing.listed_.isAscii()) {
         listing.order_ = std::move(order);
         return listing;
     }
     listing.order_.reserve(order.size());
     listing.codes_.reserve(order.size(), listing.listed_.byteCount());
-    CatalogueText gbk;
+    CatalogueText code;
     for (const std::uint32_t i : order) {
         const std::string_view name = listing.listed_[i];
-        if (TryUtf8ToGb18030(name, gbk) && !gbk.empty()) {
+        if (TryUtf8ToGb18030(name, code) && !code.empty()) {
             listing.order_.push_back(i);
-            listing.codes_.push_back(gbk.view());
+            listing.codes_.push_back(code.view());
         } else {
             listing.unusable_.emplace_back(name);
         }
@@ -49,7 +49,7 @@ std::string UnreadableWorkshopMessage(const std::string& folder, std::string_vie
 
 std::string UnusableLines(const std::vector<std::string>& unusable) {
     if (unusable.empty()) return {};
-    std::string lines = "\r\n以下目录名无法转为GBK编码，未索引：";
+    std::string lines = "\r\n以下目录名无法转为GB18030编码，未索引：";
     for (const std::string& name : unusable) {
         // Shown with replacement marks where the bytes are not valid text.
         lines +=

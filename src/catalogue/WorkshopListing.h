@@ -10,13 +10,14 @@
 namespace kestavel {
 
 // The sub-folders of the workshop folder, in byte order as NTFS lists them, so the same folder
-// numbers the same way on every run and file system. Names the catalogue cannot hold as GBK
-// are left out and collected, so the user learns which items were not indexed.
+// numbers the same way on every run and file system. A name that is no UTF-8 text has no
+// catalogue text that leads back to it: such names are left out and collected, so the user
+// learns which items were not indexed.
 class WorkshopListing {
   public:
     std::size_t size() const { return order_.size(); }
     std::string_view name(std::size_t i) const { return listed_[order_[i]]; }
-    // The GBK bytes of name(i).
+    // The catalogue text (GB18030 bytes) of name(i).
     std::string_view code(std::size_t i) const { return codes_.empty() ? name(i) : codes_[i]; }
     const std::vector<std::string>& unusable() const { return unusable_; }
     // False when the folder could not be listed at all: that is no empty workshop.

@@ -21,14 +21,14 @@ std::string ToUnicode(std::string_view line) {
     return Gb18030ToUtf8(CatalogueText::fromBytes(std::string(line)));
 }
 
-// Many GBK byte runs also read as valid UTF-8: the reading that names an existing folder wins,
+// Many GB18030 byte runs also read as valid UTF-8: the reading that names an existing folder wins,
 // UTF-8 when both or neither do.
 std::string FolderToUnicode(std::string_view line) {
     if (!IsValidUtf8(line)) return ToUnicode(line);
     const std::string asUtf8(line);
     if (IsDirectory(asUtf8)) return asUtf8;
-    const std::string asGbk = Gb18030ToUtf8(CatalogueText::fromBytes(asUtf8));
-    return IsDirectory(asGbk) ? asGbk : asUtf8;
+    const std::string asGb18030 = Gb18030ToUtf8(CatalogueText::fromBytes(asUtf8));
+    return IsDirectory(asGb18030) ? asGb18030 : asUtf8;
 }
 
 }  // namespace

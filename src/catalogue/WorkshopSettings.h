@@ -7,7 +7,7 @@ namespace kestavel {
 
 // The two lines of VODarer.txt: the workshop folder and the workshop page prefix, as Unicode
 // (UTF-8) text the way the edit boxes hold them. A line that is valid UTF-8 is taken as it
-// stands, since paths on this platform are UTF-8; any other line is read as GBK.
+// stands, since paths on this platform are UTF-8; any other line is read as GB18030.
 struct WorkshopSettings {
     static constexpr const char* kFileName = "VODarer.txt";
 

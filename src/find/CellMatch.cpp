@@ -1,5 +1,6 @@
 #include "find/CellMatch.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "find/Gb18030Characters.h"
@@ -9,15 +10,18 @@ namespace kestavel {
 namespace {
 
 // Compares the needle with the subject from a character boundary. Only single-byte characters
-// of the subject are folded: a second byte that happens to be a letter is compared exactly.
+// of the subject are folded: a byte of a multi-byte character that happens to be a letter is
+// compared exactly.
 bool MatchesAt(std::string_view subject, std::size_t start, std::string_view needle) {
     std::size_t i = 0;
     while (i < needle.size()) {
         const std::size_t at = start + i;
-        if (Gb18030CharacterLength(subject, at) == 2) {
-            if (subject[at] != needle[i]) return false;
-            if (i + 1 < needle.size() && subject[at + 1] != needle[i + 1]) return false;
-            i += 2;
+        const std::size_t length = Gb18030CharacterLength(subject, at);
+        if (length > 1) {
+            // The needle may end inside the character: the subject holds at least as many bytes.
+            const std::size_t compared = std::min(length, needle.size() - i);
+            if (subject.compare(at, compared, needle, i, compared) != 0) return false;
+            i += length;
         } else {
             if (FoldAscii(static_cast<unsigned char>(subject[at])) !=
                 FoldAscii(static_cast<unsigned char>(needle[i]))) {
@@ -46,7 +50,7 @@ bool CellMatcher::matches(std::string_view text) {
     if (needle.size() > text.size()) return false;
     // Every true match is also a match with all bytes case folded, so a fast folded search finds
     // the candidates, and only candidates are checked for the character boundary and for the
-    // bytes of double-byte characters.
+    // bytes of multi-byte characters.
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     std::size_t boundary = 0;

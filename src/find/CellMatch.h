@@ -9,8 +9,8 @@ namespace kestavel {
 
 // The cell test of every find. Without fuzzy only byte-for-byte equality counts; with fuzzy the
 // search text may occur anywhere in the subject, ASCII letters compared without regard to case
-// and every other byte exactly, starting only at character boundaries (never on the second
-// byte of a double-byte character). An empty search text occurs in every non-empty subject and
+// and every other byte exactly, starting only at character boundaries (never inside a
+// double-byte or four-byte character). An empty search text occurs in every non-empty subject and
 // in no empty one, so it never matches an empty subject.
 bool CellMatch(const CatalogueText& subject, const CatalogueText& searchText, bool fuzzy);
 

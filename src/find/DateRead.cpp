@@ -8,7 +8,7 @@
 namespace kestavel {
 namespace {
 
-// GBK bytes of the date markers.
+// The date markers as catalogue text; GBK characters, so older catalogues hold the same bytes.
 constexpr std::string_view kYear = "\xC4\xEA";    // 年
 constexpr std::string_view kMonth = "\xD4\xC2";   // 月
 constexpr std::string_view kDay = "\xC8\xD5";     // 日

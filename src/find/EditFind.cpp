@@ -27,9 +27,8 @@ void EditFind(const FindControls& controls, const TextBox& searchCondition, Edit
     ItemList& list = controls.list;
     list.clearHighlight();
 
-    // A text with a character GBK lacks cannot occur in any cell, so it finds nothing.
-    CatalogueText searchText;
-    const bool convertible = TryUtf8ToGb18030(firstLine, searchText);
+    // Converted as a piece of a page is, so a title copied from its page finds the stored one.
+    const CatalogueText searchText = Utf8ToGb18030(firstLine);
     const bool fuzzy = controls.fuzzySearch.isChecked();
     CellMatcher matcher(searchText, fuzzy);
     HitNumbers hits;
@@ -40,8 +39,8 @@ void EditFind(const FindControls& controls, const TextBox& searchCondition, Edit
     const int rows = list.rowCount();
     for (int row = 0; row < rows; ++row) {
         const std::string_view subject = list.cell(row, find.column).view();
-        examinedAny = examinedAny || fuzzy || (convertible && subject == searchText.view());
-        if (!convertible || !matcher.matches(subject)) continue;
+        examinedAny = examinedAny || fuzzy || subject == searchText.view();
+        if (!matcher.matches(subject)) continue;
         hitRows.push_back(row);
         hits.add(list.cell(row, kNumberColumn));
     }

@@ -137,9 +137,8 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
         return;
     }
 
-    // A text with a character GBK lacks cannot occur in any cell, so it finds nothing.
-    CatalogueText searchText;
-    const bool convertible = TryUtf8ToGb18030(typed, searchText);
+    // Converted as a piece of a page is, so a title copied from its page finds the stored one.
+    const CatalogueText searchText = Utf8ToGb18030(typed);
     const bool byNumber = *item == SearchItem::Number;
     const bool fuzzy = !byNumber && context.window.fuzzySearch->isChecked();
     const int column = SubjectColumn(*item);
@@ -153,7 +152,7 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
     int lastDescriptionRow = -1;
     bool examinedAny = false;
     // Rows that cannot match are settled without joining their pieces.
-    const bool checked = *item == SearchItem::Description && convertible;
+    const bool checked = *item == SearchItem::Description;
     const std::vector<DescriptionCheck> checks =
         checked ? CheckDescriptions(list, searchText.view(), fuzzy)
                 : std::vector<DescriptionCheck>();
@@ -174,9 +173,9 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
         const std::string_view subject = *item == SearchItem::Description
                                              ? JoinedDescription(list, row, joined)
                                              : list.cell(row, column).view();
-        const bool equal = convertible && subject == searchText.view();
+        const bool equal = subject == searchText.view();
         examinedAny = examinedAny || byNumber || fuzzy || equal;
-        const bool hit = byNumber ? equal : convertible && matcher.matches(subject);
+        const bool hit = byNumber ? equal : matcher.matches(subject);
         if (hit) {
             hitRows.push_back(row);
             hits.add(list.cell(row, MirrorColumn(Field::Number)));
@@ -189,7 +188,7 @@ void MainSearch(const CommandContext& context, std::string_view searchItem, Sear
     // description the scan passed over.
     if (lastDescriptionRow >= 0) {
         JoinedDescription(list, lastDescriptionRow, joined);
-        context.itemView.description->setText(DescriptionLines(CatalogueText::fromBytes(joined)));
+        ShowDescription(*context.itemView.description, CatalogueText::fromBytes(joined));
     }
     if (examinedAny) list.focus();
 

@@ -56,11 +56,11 @@ std::string_view CutPreviewAddress(std::string_view line);
 std::string_view CutIndentedPreviewAddress(std::string_view line);
 
 using DescriptionPieces = std::array<CatalogueText, kDescriptionPieces>;
-// Piece i (from 1) holds bytes (i − 1) × 256 + 1 to i × 256 of the GBK description, cut at
+// Piece i (from 1) holds bytes (i − 1) × 256 + 1 to i × 256 of the GB18030 description, cut at
 // exact byte boundaries; pieces past its end are empty and bytes past 2048 are lost.
 DescriptionPieces SplitDescription(const CatalogueText& description);
 
-// What the information command takes from one page, every text converted to GBK.
+// What the information command takes from one page, every text converted to GB18030.
 struct ModInformation {
     bool live = false;                         // by the live rule (IsLiveByHits)
     CatalogueText author;                      // always written

@@ -8,14 +8,14 @@
 
 namespace kestavel {
 
-// Text as the catalogue, the list cells and the settings hold it: code-page bytes, not UTF-8.
-// Lengths and offsets count bytes. A distinct type keeps these bytes from being mixed up with
-// UTF-8 strings; conversion happens only in Gb18030.h.
+// Text as the catalogue, the list cells and the item list export hold it: GB18030 bytes, not
+// UTF-8. Lengths and offsets count bytes. A distinct type keeps these bytes from being mixed up
+// with UTF-8 strings; conversion happens only in Gb18030.h.
 class CatalogueText {
   public:
     CatalogueText() = default;
     static CatalogueText fromBytes(std::string bytes) { return CatalogueText(std::move(bytes)); }
-    // For text made only of ASCII characters, which read the same in the code page and UTF-8.
+    // For text made only of ASCII characters, which read the same in GB18030 and UTF-8.
     static CatalogueText fromAscii(std::string_view ascii) {
         return CatalogueText(std::string(ascii));
     }

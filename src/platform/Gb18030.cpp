@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -21,6 +20,10 @@ IconvHandle OpenConverter(const char* to, const char* from) {
     iconv_t handle = iconv_open(to, from);
     if (handle == reinterpret_cast<iconv_t>(-1)) return nullptr;
     return IconvHandle(handle);
+}
+
+const char* NativeUtf16() {
+    return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 }
 
 // Converts as far as possible; stops at the first unconvertible or invalid sequence and reports
@@ -46,24 +49,7 @@ bool ConvertRun(iconv_t handle, std::string_view input, std::string& output,
     return ok;
 }
 
-// Converts from GBK; each byte that does not start a valid character gives the replacement
-// and the conversion goes on after it.
-void DecodeMarkingBrokenBytes(void* converter, std::string_view gbk, std::string_view replacement,
-                              std::string& out) {
-    out.clear();
-    if (converter == nullptr) return;
-    const auto handle = static_cast<iconv_t>(converter);
-    std::string_view rest = gbk;
-    while (!rest.empty()) {
-        std::size_t consumed = 0;
-        if (ConvertRun(handle, rest, out, consumed)) break;
-        out += replacement;
-        rest.remove_prefix(consumed + 1);
-        iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    }
-}
-
-// ASCII reads the same in UTF-8 and GBK, and most texts (ids, addresses, numbers) are ASCII.
+// ASCII reads the same in UTF-8 and GB18030, and most texts (ids, addresses, numbers) are ASCII.
 bool IsAscii(std::string_view text) {
     for (char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -71,19 +57,120 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
+// ---- UTF-8 to GB18030
+
+// The four-byte form of U+FFFD.
+constexpr std::string_view kReplacementForm = "\x84\x31\xA4\x37";
+
+struct Utf8Sequence {
+    std::size_t length;
+    bool valid;
+};
+
+// The UTF-8 sequence at position: one valid character, or else its longest start that could
+// still have begun a valid one (at least its first byte). That start is what one replacement
+// character stands for, so "\xE4\xB8" cut off at a text's end gives one, "\xFF\xFE" two.
+Utf8Sequence Utf8SequenceAt(std::string_view text, std::size_t position) {
+    const auto lead = static_cast<unsigned char>(text[position]);
+    if (lead < 0x80) return {1, true};
+    std::size_t length = 0;
+    // The second byte's range, narrowed where it rules out overlong forms, surrogates and
+    // characters beyond U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {1, false};
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (position + k >= text.size()) return {k, false};
+        const auto next = static_cast<unsigned char>(text[position + k]);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return {k, false};
+    }
+    return {length, true};
+}
+
+// Appends the GB18030 form of valid UTF-8. A character the converter has no form for gets the
+// replacement form, or, when exact, ends the conversion with false.
+bool AppendValidRun(iconv_t handle, std::string_view run, bool exact, std::string& out) {
+    while (!run.empty()) {
+        std::size_t consumed = 0;
+        if (ConvertRun(handle, run, out, consumed)) return true;
+        if (exact) return false;
+        out += kReplacementForm;
+        run.remove_prefix(consumed + Utf8SequenceAt(run, consumed).length);
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    }
+    return true;
+}
+
+bool Encode(std::string_view utf8, bool exact, std::string& out) {
+    // One converter per thread, reset before each use, instead of one opened per text.
+    thread_local IconvHandle converter = OpenConverter("GB18030", "UTF-8");
+    if (!converter) return false;
+    const auto handle = static_cast<iconv_t>(converter.get());
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    out.clear();
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Sequence sequence = Utf8SequenceAt(utf8, i);
+        if (!sequence.valid) {
+            if (exact) return false;
+            AppendValidRun(handle, utf8.substr(runStart, i - runStart), exact, out);
+            out += kReplacementForm;
+            runStart = i + sequence.length;
+        }
+        i += sequence.length;
+    }
+    return AppendValidRun(handle, utf8.substr(runStart), exact, out);
+}
+
+// ---- GB18030 to Unicode
+
+// The byte by which the GBK converter wrote the euro sign; GB18030 gives it a double-byte form
+// and leaves 0x80 unused, so reading it as the euro sign changes no GB18030 text.
+constexpr unsigned char kOldEuro = 0x80;
+
 constexpr unsigned char kFirstLead = 0x81;
 constexpr unsigned char kLastLead = 0xFE;
 constexpr unsigned char kFirstTrail = 0x40;
 constexpr unsigned char kLastTrail = 0xFE;
 constexpr std::size_t kTrails = kLastTrail - kFirstTrail + 1;
 
-// The UTF-16 unit of every GBK double-byte character, 0 where a pair is none. It is filled by
-// the converter itself, pair by pair, so decoding through it gives what the converter gives:
-// GBK holds no state from one character to the next.
-class GbkPairs {
+// Decodes with the converter. Each byte that does not start a character gives the replacement
+// (the old euro byte gives the euro sign) and the decoding goes on after it.
+void DecodeMarkingBrokenBytes(void* converter, std::string_view text, std::string_view replacement,
+                              std::string_view euro, std::string& out) {
+    out.clear();
+    if (converter == nullptr) return;
+    const auto handle = static_cast<iconv_t>(converter);
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        std::size_t consumed = 0;
+        if (ConvertRun(handle, rest, out, consumed)) break;
+        out += static_cast<unsigned char>(rest[consumed]) == kOldEuro ? euro : replacement;
+        rest.remove_prefix(consumed + 1);
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+// The UTF-16 unit of every double-byte character that is one unit, 0 where a pair is none. It
+// is filled by the converter itself, pair by pair, so decoding through it gives what the
+// converter gives: GB18030 holds no state from one character to the next.
+class DoubleBytePairs {
   public:
-    static const GbkPairs& get() {
-        static const GbkPairs pairs;
+    static const DoubleBytePairs& get() {
+        static const DoubleBytePairs pairs;
         return pairs;
     }
 
@@ -92,9 +179,8 @@ class GbkPairs {
     }
 
   private:
-    GbkPairs() : units_((kLastLead - kFirstLead + 1) * kTrails, 0) {
-        const IconvHandle converter = OpenConverter(
-            std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "GBK");
+    DoubleBytePairs() : units_((kLastLead - kFirstLead + 1) * kTrails, 0) {
+        const IconvHandle converter = OpenConverter(NativeUtf16(), "GB18030");
         if (!converter) return;
         const auto handle = static_cast<iconv_t>(converter.get());
         for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
@@ -119,21 +205,26 @@ class GbkPairs {
 };
 
 // Decodes through the table of pairs, far quicker than a converter call per text. False when a
-// byte does not start a character the table holds; such texts are left to the converter, which
-// marks the broken bytes.
-bool DecodeByPairs(std::string_view gbk, std::u16string& out) {
-    const GbkPairs& pairs = GbkPairs::get();
-    out.resize(gbk.size());
+// byte does not start a character the table holds (a four-byte form, a broken byte); such texts
+// are left to the converter.
+bool DecodeByPairs(std::string_view text, std::u16string& out) {
+    const DoubleBytePairs& pairs = DoubleBytePairs::get();
+    out.resize(text.size());
     std::size_t units = 0;
-    for (std::size_t i = 0; i < gbk.size();) {
-        const auto lead = static_cast<unsigned char>(gbk[i]);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
         if (lead < 0x80) {
             out[units++] = lead;
             ++i;
             continue;
         }
-        if (lead < kFirstLead || lead > kLastLead || i + 1 == gbk.size()) return false;
-        const auto trail = static_cast<unsigned char>(gbk[i + 1]);
+        if (lead == kOldEuro) {
+            out[units++] = u'\u20AC';
+            ++i;
+            continue;
+        }
+        if (lead > kLastLead || i + 1 == text.size()) return false;
+        const auto trail = static_cast<unsigned char>(text[i + 1]);
         if (trail < kFirstTrail || trail > kLastTrail) return false;
         const char16_t unit = pairs.unit(lead, trail);
         if (unit == 0) return false;
@@ -151,28 +242,24 @@ bool TryUtf8ToGb18030(std::string_view utf8, CatalogueText& out) {
         out = CatalogueText::fromBytes(std::string(utf8));
         return true;
     }
-    // One converter per thread, reset before each use, instead of one opened per text.
-    thread_local IconvHandle handle = OpenConverter("GBK", "UTF-8");
-    if (!handle) return false;
-    iconv(static_cast<iconv_t>(handle.get()), nullptr, nullptr, nullptr, nullptr);
     std::string bytes;
-    std::size_t consumed = 0;
-    if (!ConvertRun(static_cast<iconv_t>(handle.get()), utf8, bytes, consumed)) return false;
+    if (!Encode(utf8, true, bytes)) return false;
     out = CatalogueText::fromBytes(std::move(bytes));
     return true;
 }
 
 CatalogueText Utf8ToGb18030(std::string_view utf8) {
-    CatalogueText result;
-    if (!TryUtf8ToGb18030(utf8, result)) return CatalogueText();
-    return result;
+    if (IsAscii(utf8)) return CatalogueText::fromBytes(std::string(utf8));
+    std::string bytes;
+    Encode(utf8, false, bytes);
+    return CatalogueText::fromBytes(std::move(bytes));
 }
 
-std::string Gb18030ToUtf8(const CatalogueText& gbk) {
-    if (IsAscii(gbk.view())) return gbk.bytes();
+std::string Gb18030ToUtf8(const CatalogueText& text) {
+    if (IsAscii(text.view())) return text.bytes();
     thread_local Gb18030Decoder decoder;
     std::string utf8;
-    decoder.toUtf8(gbk, utf8);
+    decoder.toUtf8(text, utf8);
     return utf8;
 }
 
@@ -185,49 +272,30 @@ Gb18030Decoder::~Gb18030Decoder() {
     if (utf16_ != nullptr) close(utf16_);
 }
 
-void Gb18030Decoder::toUtf8(const CatalogueText& gbk, std::string& out) {
-    if (utf8_ == nullptr) utf8_ = OpenConverter("UTF-8", "GBK").release();
-    if (utf8_ != nullptr) iconv(static_cast<iconv_t>(utf8_), nullptr, nullptr, nullptr, nullptr);
-    DecodeMarkingBrokenBytes(utf8_, gbk.view(), "\xEF\xBF\xBD", out);
+void Gb18030Decoder::toUtf8(const CatalogueText& text, std::string& out) {
+    if (utf8_ == nullptr) utf8_ = OpenConverter("UTF-8", "GB18030").release();
+    DecodeMarkingBrokenBytes(utf8_, text.view(), "\xEF\xBF\xBD", "\xE2\x82\xAC", out);
 }
 
-void Gb18030Decoder::toUtf16(const CatalogueText& gbk, std::u16string& out) {
-    if (DecodeByPairs(gbk.view(), out)) return;
+void Gb18030Decoder::toUtf16(const CatalogueText& text, std::u16string& out) {
+    if (DecodeByPairs(text.view(), out)) return;
     static constexpr char16_t kReplacement = u'\uFFFD';
-    if (utf16_ == nullptr) {
-        utf16_ = OpenConverter(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE",
-                               "GBK")
-                     .release();
-    }
-    DecodeMarkingBrokenBytes(
-        utf16_, gbk.view(),
-        std::string_view(reinterpret_cast<const char*>(&kReplacement), sizeof kReplacement),
-        bytes_);
+    static constexpr char16_t kEuro = u'\u20AC';
+    if (utf16_ == nullptr) utf16_ = OpenConverter(NativeUtf16(), "GB18030").release();
+    const auto unitBytes = [](const char16_t& unit) {
+        return std::string_view(reinterpret_cast<const char*>(&unit), sizeof unit);
+    };
+    DecodeMarkingBrokenBytes(utf16_, text.view(), unitBytes(kReplacement), unitBytes(kEuro),
+                             bytes_);
     out.resize(bytes_.size() / sizeof(char16_t));
     std::memcpy(out.data(), bytes_.data(), out.size() * sizeof(char16_t));
 }
 
 bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Sequence sequence = Utf8SequenceAt(text, i);
+        if (!sequence.valid) return false;
+        i += sequence.length;
     }
     return true;
 }

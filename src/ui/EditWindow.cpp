@@ -16,6 +16,7 @@
 #include "app/HourWindow.h"
 #include "catalogue/EditList.h"
 #include "catalogue/ListNavigation.h"
+#include "catalogue/ListShape.h"
 #include "catalogue/PickMarks.h"
 #include "find/AuthorSearch.h"
 #include "find/ColumnSort.h"
@@ -48,6 +49,9 @@ std::vector<ItemTableModel::Column> EditColumns() {
         {"9.明细分类3", 150}, {"10.更新日期", 160}};
     std::vector<ItemTableModel::Column> result;
     for (const auto& [title, width] : columns) result.push_back({QString::fromUtf8(title), width});
+    for (const Field shownAsRead : {Field::Name, Field::Author}) {
+        result[static_cast<std::size_t>(EditColumn(shownAsRead))].referencesDecoded = true;
+    }
     return result;
 }
 

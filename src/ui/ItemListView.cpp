@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "pages/CharacterReferences.h"
 #include "ui/HeaderArrows.h"
 #include "ui/QtText.h"
 #include "ui/RowChanges.h"
@@ -37,7 +38,13 @@ const CatalogueText& ItemTableModel::cell(int row, int column) const {
 
 QVariant ItemTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole) return ToQString(cell(index.row(), index.column()));
+    if (role == Qt::DisplayRole) {
+        const CatalogueText& text = cell(index.row(), index.column());
+        if (columns_[static_cast<std::size_t>(index.column())].referencesDecoded) {
+            return ToQString(DecodeCharacterReferences(Gb18030ToUtf8(text)));
+        }
+        return ToQString(text);
+    }
     if (role == Qt::CheckStateRole && index.column() == 0) {
         return isPicked(index.row()) ? Qt::Checked : Qt::Unchecked;
     }

@@ -9,13 +9,17 @@
 
 namespace kestavel {
 
-// Rows of GBK cells with a pick mark each; cells are turned into Unicode only when shown.
+// Rows of catalogue text cells with a pick mark each; cells are turned into Unicode only when
+// shown.
 class ItemTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
     struct Column {
         QString title;
         int width;
+        // Shows its cells as the page reads, character references decoded (a title's "&amp;"
+        // as "&"); the cells themselves, which the finds and sorts read, stay as stored.
+        bool referencesDecoded = false;
     };
     ItemTableModel(std::vector<Column> columns, QObject* parent);
 

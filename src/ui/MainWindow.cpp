@@ -34,6 +34,7 @@
 #include "pictures/PictureFill.h"
 #include "pictures/PreviewCommands.h"
 #include "platform/Clock.h"
+#include "ui/DescriptionView.h"
 #include "ui/DoubleClickLabel.h"
 #include "ui/EditWindow.h"
 #include "ui/ItemListView.h"
@@ -63,7 +64,9 @@ constexpr int kMirrorWidths[kFieldCount] = {64,  96,  448, 192, 640, 60,  800, 8
 std::vector<ItemTableModel::Column> MirrorColumns() {
     std::vector<ItemTableModel::Column> columns;
     for (std::size_t i = 0; i < kFields.size(); ++i) {
-        columns.push_back({ToQString(kFields[i].name), kMirrorWidths[i]});
+        const auto field = static_cast<Field>(i + 1);
+        columns.push_back({ToQString(kFields[i].name), kMirrorWidths[i],
+                           field == Field::Name || field == Field::Author});
     }
     return columns;
 }
@@ -133,7 +136,8 @@ void MainWindow::buildControls() {
             });
     connect(PushButton(basic, "按钮_恢复", "恢复", 528, 48, 48, 24), &QPushButton::clicked, this,
             [this] { restoreCatalogue(); });
-    description_ = Place(new QPlainTextEdit(basic), "编辑框_MOD信息", 8, 80, 336, 136);
+    description_ =
+        Place(new DescriptionView(basic, *services_.shell), "编辑框_MOD信息", 8, 80, 336, 136);
     description_->setPlainText(QStringLiteral("本窗口为MOD信息窗口，欢迎使用！"));
     resultBox_ = Place(new QPlainTextEdit(basic), "编辑框_查找结果", 352, 80, 224, 136);
     resultBox_->setPlainText(
@@ -259,7 +263,9 @@ void MainWindow::bindContext() {
     context_.settings.pagePrefix = keep(new LineEditBox(pagePrefix_));
 
     context_.itemView.mainList = list_;
-    context_.itemView.description = keep(new PlainTextBox(description_));
+    auto* description = new DescriptionViewBox(description_);
+    keep(description);
+    context_.itemView.description = description;
     context_.itemView.caption = keep(new GroupCaptionBox(previewGroup_));
     context_.itemView.noPreviewLink = keep(new LabelBox(noPreview_));
     previewPicture_ = std::make_unique<LabelPictureBox>(previewLabel_);

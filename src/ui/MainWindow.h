@@ -25,6 +25,7 @@ class QPushButton;
 
 namespace kestavel {
 
+class DescriptionView;
 class DoubleClickLabel;
 class EditWindow;
 class ItemListView;
@@ -92,7 +93,7 @@ class MainWindow : public QWidget, public BusyState {
 
     QLineEdit* workshopFolder_ = nullptr;
     QLineEdit* pagePrefix_ = nullptr;
-    QPlainTextEdit* description_ = nullptr;
+    DescriptionView* description_ = nullptr;
     QPlainTextEdit* resultBox_ = nullptr;
     QGroupBox* previewGroup_ = nullptr;
     DoubleClickLabel* previewLabel_ = nullptr;

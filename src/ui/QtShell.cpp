@@ -13,6 +13,10 @@ void QtShell::openFolder(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
 }
 
+void QtShell::openLink(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(ToQString(url), QUrl::StrictMode));
+}
+
 void QtShell::setClipboardText(std::string_view text) {
     QGuiApplication::clipboard()->setText(ToQString(text));
 }

@@ -8,6 +8,7 @@ class QtShell : public Shell {
   public:
     void openFolder(const std::string& path) override;
     void setClipboardText(std::string_view text) override;
+    void openLink(const std::string& url) override;
 };
 
 }  // namespace kestavel

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/ItemFolder.h"
 #include "catalogue/ModCatalogue.h"
 #include "platform/Gb18030.h"
 #include "platform/SqliteDatabase.h"
@@ -209,17 +210,29 @@ TEST_F(IndexBuildingTest, AppendNeverAddsANameTwice) {
     EXPECT_EQ(shown(), stored());
 }
 
-TEST_F(IndexBuildingTest, NamesGbkCannotHoldAreSkippedAndListed) {
-    folders({"100", "\xF0\x9F\x98\x80", "200"});
+// Every name that is text has a catalogue form; only bytes that are no UTF-8 text have none
+// that leads back to the folder.
+TEST_F(IndexBuildingTest, NamesOfAnyCharacterAreIndexedAndNamesThatAreNoTextAreListed) {
+    folders({"100", "Straße", "\xF0\x9F\x98\x80", "bad\xFF", "200"});
     window.dialogs.answers = {true};
     BuildNewIndex(window.context);
-    EXPECT_EQ(stored(), (Records{{1, "100"}, {2, "200"}}));
+    const Records expected{{1, "100"},
+                           {2, "200"},
+                           {3,
+                            "Stra\x81\x30\x89\x38"
+                            "e"},
+                           {4, "\x94\x39\xFC\x36"}};
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(shown(), expected);
     EXPECT_EQ(window.resultBox.text(),
-              "\r\n\r\n索引完成，共索引目录2个\r\n以下目录名无法转为GBK编码，未索引：\r\n\xF0\x9F"
-              "\x98\x80");
+              "\r\n\r\n索引完成，共索引目录4个\r\n以下目录名无法转为GB18030编码，未索引：\r\nbad"
+              "\xEF\xBF\xBD");
+    // The stored names lead back to their folders.
+    EXPECT_EQ(ItemFolder(workshop, CatalogueText::fromBytes(expected[2].second)).path(),
+              workshop + "/Straße");
 }
 
-TEST_F(IndexBuildingTest, ChineseNamesAreStoredAsGbkAndTakenInTheirByteOrder) {
+TEST_F(IndexBuildingTest, ChineseNamesAreStoredAsGbkBytesAndTakenInTheirByteOrder) {
     folders({"道路", "200", "Zoo", "100"});
     window.dialogs.answers = {true};
     BuildNewIndex(window.context);

@@ -48,12 +48,15 @@ TEST(ItemView, ShowsCaptionClipboardPictureAndTheJoinedDescription) {
     EXPECT_EQ(window.previewPicture.shown, dir.file("w/123/123.jpg"));
     EXPECT_FALSE(window.noPreviewLink.visible);
     EXPECT_EQ(window.descriptionBox.text(), std::string(254, 'x') + "\r\ntail\r\n");
+    // Beside the lines, the box gets the description whole, to show it as the page reads.
+    EXPECT_EQ(window.descriptionBox.markup, std::string(254, 'x') + "<br>tail");
 
     ShowItem(window.context, CatalogueText::fromAscii("1"), CatalogueText::fromAscii("100"));
     EXPECT_EQ(window.previewCaption.text(), "预览图:1/100");
     EXPECT_FALSE(window.previewPicture.shown);
     EXPECT_TRUE(window.noPreviewLink.visible);
     EXPECT_EQ(window.descriptionBox.text(), "");
+    EXPECT_EQ(window.descriptionBox.markup, "");
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ TEST(WorkshopSettings, ReadsTwoLinesWhateverTheLineEnds) {
         {"/w\r\nhttp://p\r\nthird line\r\n", "/w", "http://p"},
         {"", "", ""},
         {"/home/\xE7\x94\xA8\xE6\x88\xB7\n", "/home/用户", ""},  // a UTF-8 path stays as it is
-        {"D:\\\xD3\xCE\xCF\xB7\n", "D:\\游戏", ""},              // other bytes are read as GBK
+        // Other bytes are read as GB18030: GBK lines as they always read, and four-byte forms.
+        {"D:\\\xD3\xCE\xCF\xB7\n", "D:\\游戏", ""},
+        {"D:\\Stra\x81\x30\x89\x38"
+         "e\nhttp://p/\x81\x37\xBD\x38\n",
+         "D:\\Straße", "http://p/✔"},
     };
     for (const Case& c : cases) {
         WorkshopSettings settings = WorkshopSettings::parse(c.contents);

@@ -43,6 +43,16 @@ TEST(CellMatch, ExactAndFuzzyRules) {
         {Stored("丄A"), Stored("a"), false, true},
         // B0 A1 is 啊; A1 B0 occurs across its two characters but starts on a second byte.
         {Stored("啊啊"), Bytes("\xA1\xB0"), false, false},
+        // Four-byte forms (ß is 81 30 89 38, Ø 81 30 89 31, ✔ 81 37 BD 38) are stepped over
+        // whole: their digits are no digits, and no match starts at their third byte, where
+        // BD 38 81 30 (U+9CE38) reads across ✔ and ß.
+        {Stored("Straßenbahn Pack"), Stored("straße"), false, true},
+        {Stored("Bus Stop ✔"), Stored("Bus Stop ✔"), true, true},
+        {Stored("Bus Stop ✔"), Stored("bus stop ✔"), false, true},
+        {Stored("Ø"), Stored("1"), false, false},
+        {Stored("Ø1"), Stored("1"), false, true},
+        {Stored("✔ß"), Stored("\U0009CE38"), false, false},
+        {Stored("✔ß"), Stored("ß"), false, true},
         // The empty text occurs in every non-empty subject and in no empty one.
         {Stored("x"), CatalogueText(), false, true},
         {CatalogueText(), CatalogueText(), false, false},

@@ -103,6 +103,15 @@ TEST_F(ColumnSortTest, NumberColumnsSortByValueAndTextColumnsByText) {
     EXPECT_EQ(list.column(kAuthor), (Texts{"a", "A", "b", "B"}));
 }
 
+// Letters GBK lacks are stored in four bytes and collate as the letters they are.
+TEST_F(ColumnSortTest, TextsBeyondGbkCollateByTheirLetters) {
+    state.ascending = false;
+    Fill(list, kName, {"Zoo", "Straßenbahn", "Østerbro", "Strand", "Ärger", "Oslo", "Apfel"});
+    HeaderClick(state, list, progressBox, kName);
+    EXPECT_EQ(list.column(kName),
+              (Texts{"Apfel", "Ärger", "Oslo", "Østerbro", "Strand", "Straßenbahn", "Zoo"}));
+}
+
 TEST_F(ColumnSortTest, EqualKeysKeepTheirOrderInBothDirections) {
     // 12.9 and 12.3 both read as 12; an empty cell reads as 0.
     Fill(list, kNumber, {"12.9", "", "12.3", "13", "-1", "12"});

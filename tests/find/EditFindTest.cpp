@@ -166,6 +166,38 @@ TEST_F(EditFindTest, TheListGetsTheFocusWhenARowWasExamined) {
     EXPECT_EQ(list.focusCount, 2);
 }
 
+TEST_F(EditFindTest, TitlesAndAuthorsWithCharactersBeyondGbkAreFound) {
+    Fill({{"1001", "Straßenbahn Pack", "Jürgen"},
+          {"1002", "Bus Stop ✔", "Søren"},
+          {"1003", "한옥 마을", "Ayşe 😀"}});
+    struct Case {
+        const char* text;
+        EditFindColumn find;
+        bool fuzzy;
+        Texts selected;
+    };
+    const Case cases[] = {
+        {"Bus Stop ✔", kFindByName, false, {"2"}},
+        {"straße", kFindByName, true, {"1"}},
+        {"한옥", kFindByName, true, {"3"}},
+        {"Søren", kFindByAuthor, false, {"2"}},
+        {"😀", kFindByAuthor, true, {"3"}},
+        // ø is 81 30 8B 33: its digits are no digits of the text.
+        {"3", kFindByAuthor, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Find(c.text, c.find, c.fuzzy);
+        EXPECT_EQ(Selected(), c.selected);
+    }
+    // The authors of picked rows are found again, exactly.
+    list.setPicked(1, true);
+    fuzzy.checked = false;
+    SelectedAuthorsSearch(controls);
+    EXPECT_EQ(Selected(), Texts{"2"});
+    EXPECT_TRUE(resultBox.value.ends_with("作者：\r\nSøren\r\n已查找到MOD个数：1\r\n序号是：2"));
+}
+
 TEST_F(EditFindTest, TheSelectedAuthorsSearchWorksOnTheEditListsOwnControls) {
     Fill({{"1001", "", "Kim"}, {"1002", "", "Ann"}, {"1003", "", "kimberly"}});
     list.setPicked(0, true);

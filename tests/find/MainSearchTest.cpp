@@ -200,11 +200,41 @@ TEST_F(MainSearchTest, TheListGetsTheFocusOnlyWhenARowWasExamined) {
     EXPECT_EQ(window.list.focusCount, 2);
 }
 
-TEST_F(MainSearchTest, ATextGbkCannotHoldFindsNothing) {
-    Fill({{"1", "Road"}});
-    Search("名称", "Road 🚗");
-    EXPECT_EQ(Selected(), Texts{});
-    EXPECT_EQ(window.resultBox.value, "\r\n\r\n已查找到MOD个数：0\r\n序号是：");
+TEST_F(MainSearchTest, TitlesWithCharactersBeyondGbkAreFound) {
+    Fill({{"1", "Straßenbahn Pack"}, {"2", "Bus Stop ✔"}, {"3", "Road 🚗"}, {"4", "Road"}});
+    struct Case {
+        const char* text;
+        bool fuzzy;
+        Texts selected;
+    };
+    const Case cases[] = {
+        {"Straßenbahn Pack", false, {"1"}},
+        {"Bus Stop ✔", false, {"2"}},
+        {"STRASSE", true, {}},
+        {"straße", true, {"1"}},
+        {"✔", true, {"2"}},
+        {"Road 🚗", true, {"3"}},
+        // The digits inside a four-byte form are no digits: 🚗 is 95 30 8D 37.
+        {"7", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Search("名称", c.text, c.fuzzy);
+        EXPECT_EQ(Selected(), c.selected);
+    }
+}
+
+// The description pieces are joined before they are compared, so a character cut between two
+// pieces is found, and the box shows the last description whole.
+TEST_F(MainSearchTest, ADescriptionItemFindsACharacterCutBetweenTwoPieces) {
+    const std::string gb18030 = Stored(std::string(254, 'a') + "ß ✔").bytes();
+    Fill({{"1"}});
+    window.list.setCell(0, 6, CatalogueText::fromBytes(gb18030.substr(0, 256)));
+    window.list.setCell(0, 7, CatalogueText::fromBytes(gb18030.substr(256)));
+    Search("MOD信息", "ß ✔", true);
+    EXPECT_EQ(Selected(), Texts{"1"});
+    EXPECT_EQ(window.descriptionBox.text(), std::string(254, 'a') + "ß ✔\r\n");
+    EXPECT_EQ(window.descriptionBox.markup, std::string(254, 'a') + "ß ✔");
 }
 
 TEST(SearchBox, RefusesAMinusOnlyUnderTheNumberItem) {

@@ -59,7 +59,7 @@ class ItemListExportTest : public ::testing::Test {
     test::FakeTextBox resultBox;
 };
 
-TEST_F(ItemListExportTest, WritesNineOrSeventeenCellsPerRecordInGbk) {
+TEST_F(ItemListExportTest, WritesNineOrSeventeenCellsPerRecordInTheStoredBytes) {
     addTwoRecords();
     const std::string record1 = "| 1\t| 111\t| " + test::Stored("道路").bytes() + "\t| Ann\t| " +
                                 test::Stored("2015年10月3日14时5分").bytes() +

@@ -121,7 +121,7 @@ TEST_F(ModInformationTest, SixHundredBytesAfterConversion) {
     addItem("1");
     fillList();
     workshop::ItemPage item = Item("1");
-    // 200 Chinese characters: 600 bytes of UTF-8 become 400 bytes of GBK; 300 make 600.
+    // 200 Chinese characters: 600 bytes of UTF-8 become 400 bytes of GB18030; 300 make 600.
     std::string description;
     for (int i = 0; i < 300; ++i) description += "路";
     item.description = description;
@@ -137,18 +137,21 @@ TEST_F(ModInformationTest, SixHundredBytesAfterConversion) {
     EXPECT_EQ(Gb18030ToUtf8(CatalogueText::fromBytes(joined)), description);
 }
 
-TEST_F(ModInformationTest, ATitleGbkLacksLeavesTheNameEmptyButTheAuthorIsWritten) {
+// A character GBK lacks has a four-byte form: the title is stored whole.
+TEST_F(ModInformationTest, ATitleWithACharacterBeyondGbkIsStoredWhole) {
     addItem("1");
     fillList();
     workshop::ItemPage item = Item("1");
     item.title = "Traffic \xF0\x9F\x9A\xA6 Lights";
     savePage("1", Page(item));
     run();
-    EXPECT_EQ(text(1, Field::Name), "");
+    EXPECT_EQ(bytes(1, Field::Name), "Traffic \x95\x30\x8F\x32 Lights");
+    EXPECT_EQ(text(1, Field::Name), "Traffic 🚦 Lights");
+    EXPECT_EQ(cell(0, Field::Name), "Traffic 🚦 Lights");
     EXPECT_EQ(text(1, Field::Author), "Someone");
 }
 
-TEST_F(ModInformationTest, ChineseTextIsStoredAsGbk) {
+TEST_F(ModInformationTest, ChineseTextIsStoredAsItsGbkBytes) {
     addItem("1");
     fillList();
     workshop::ItemPage item = Item("1");

@@ -153,17 +153,17 @@ TEST(ModInformationPage, TheMainWayWinsOverTheFallbackEvenWhenItGivesNothing) {
     EXPECT_TRUE(info.author.empty());
 }
 
-TEST(ModInformationPage, ATitleWithACharacterGbkLacksIsEmptyAndTheAuthorStays) {
-    // U+1F6A6 (vertical traffic light) has no GBK form.
+TEST(ModInformationPage, ATitleWithACharacterBeyondGbkKeepsItInItsFourByteForm) {
+    // U+1F6A6 (vertical traffic light) has no GBK form; GB18030 writes it in four bytes.
     const ModInformation info = Extract(
         "<title>Steam Workshop :: Traffic \xF0\x9F\x9A\xA6 Lights</title>\n"
         "<div class=\"linkAuthor\">?appid=255710\">Someone</a></div></div>\n");
     ASSERT_TRUE(info.title);
-    EXPECT_TRUE(info.title->empty());
+    EXPECT_EQ(info.title->bytes(), "Traffic \x95\x30\x8F\x32 Lights");
     EXPECT_EQ(info.author, CatalogueText::fromAscii("Someone"));
 }
 
-TEST(ModInformationPage, ChineseTextIsConvertedToGbk) {
+TEST(ModInformationPage, ChineseTextIsConvertedToItsGbkBytes) {
     const ModInformation info = Extract(
         "<title>Steam Workshop :: 中式园林</title>\n"
         "<div class=\"linkAuthor\">appid=255710\">江南工作室</a></div></div>\n"
@@ -173,10 +173,10 @@ TEST(ModInformationPage, ChineseTextIsConvertedToGbk) {
     EXPECT_EQ(*info.description, Stored("一行<br>二行"));
 }
 
-TEST(ModInformationPage, TruncatedUtf8ConvertsToEmptyText) {
+TEST(ModInformationPage, TruncatedUtf8KeepsTheTextWithAReplacementCharacter) {
     const ModInformation info = Extract("<title>Steam Workshop :: Road \xE4\xB8</title>\n");
     ASSERT_TRUE(info.title);
-    EXPECT_TRUE(info.title->empty());
+    EXPECT_EQ(Gb18030ToUtf8(*info.title), "Road \xEF\xBF\xBD");
 }
 
 TEST(ModInformationPage, DescriptionMarkerWithoutTwoLinesAfterItGivesAnEmptyDescription) {

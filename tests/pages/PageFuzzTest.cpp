@@ -229,7 +229,7 @@ const std::vector<std::string>& Tokens() {
         "\t",
         "中文",
         "\xE4\xB8",          // a character cut short
-        "\xF0\x9F\x9A\xA6",  // a character GBK lacks
+        "\xF0\x9F\x9A\xA6",  // a character with a four-byte form
         "\xFF\xFE",
         "Road Signs",
         "Someone",

@@ -80,6 +80,7 @@ class QuietShell : public kestavel::Shell {
   public:
     void openFolder(const std::string&) override {}
     void setClipboardText(std::string_view) override {}
+    void openLink(const std::string&) override {}
 };
 
 }  // namespace

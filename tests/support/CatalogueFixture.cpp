@@ -13,7 +13,7 @@ namespace kestavel::test {
 
 CatalogueText Stored(std::string_view utf8) {
     CatalogueText text;
-    if (!TryUtf8ToGb18030(utf8, text)) throw std::invalid_argument("not convertible to GBK");
+    if (!TryUtf8ToGb18030(utf8, text)) throw std::invalid_argument("not valid UTF-8");
     return text;
 }
 

@@ -7,7 +7,7 @@
 
 namespace kestavel::test {
 
-// GBK text from a UTF-8 literal; the literal must be convertible.
+// Catalogue text from a UTF-8 literal, converted exactly; the literal must be valid UTF-8.
 CatalogueText Stored(std::string_view utf8);
 
 // Writes an empty catalogue file, as the build does.

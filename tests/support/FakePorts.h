@@ -9,6 +9,7 @@
 #include "app/CheckBox.h"
 #include "app/CommandContext.h"
 #include "app/CommandHost.h"
+#include "app/DescriptionBox.h"
 #include "app/Dialogs.h"
 #include "app/EventPump.h"
 #include "app/InputBox.h"
@@ -101,6 +102,31 @@ class FakeTextBox : public TextBox {
     bool visible;
     std::vector<std::string> history;  // every text set, in order
     bool keepsHistory = true;          // off where a benchmark sets thousands of texts
+};
+
+// The item view's description box: its text is the lines, and the markup it was handed last is
+// kept beside them.
+class FakeDescriptionBox : public DescriptionBox {
+  public:
+    std::string text() const override { return value; }
+    void setText(std::string_view text) override {
+        value = std::string(text);
+        markup.clear();
+        history.push_back(value);
+    }
+    void append(std::string_view text) override { value += text; }
+    void setVisible(bool on) override { visible = on; }
+    bool isVisible() const override { return visible; }
+    void showDescription(std::string_view lines, std::string_view shown) override {
+        value = std::string(lines);
+        markup = std::string(shown);
+        history.push_back(value);
+    }
+
+    std::string value;
+    std::string markup;
+    bool visible = true;
+    std::vector<std::string> history;  // every text set, in order
 };
 
 // An edit box the user types into; records the focus and select-all requests.
@@ -228,8 +254,10 @@ class RecordingShell : public Shell {
   public:
     void openFolder(const std::string& path) override { opened.push_back(path); }
     void setClipboardText(std::string_view text) override { clipboard = std::string(text); }
+    void openLink(const std::string& url) override { links.push_back(url); }
     std::vector<std::string> opened;
     std::string clipboard;
+    std::vector<std::string> links;
 };
 
 // A whole set of fakes wired into one context, as a window would hand it to a command.
@@ -243,7 +271,7 @@ struct FakeWindow {
     FakeTextBox pagePrefix;
     FakeTextBox progressBox{"", false};
     FakeTextBox resultBox;
-    FakeTextBox descriptionBox;
+    FakeDescriptionBox descriptionBox;
     FakeTextBox previewCaption{"预览图"};
     FakeTextBox noPreviewLink{"无预览图！", false};
     FakePictureBox previewPicture;

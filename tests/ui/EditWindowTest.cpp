@@ -3,10 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -187,8 +187,9 @@ TEST_F(EditWindowTest, ARowClickMovesMainWindowToTheItem) {
     list->setCurrentIndex(list->model()->index(2, 0));
     EXPECT_EQ(mainChild<QGroupBox>("分组框_预览图")->title(), QStringLiteral("预览图:3/503"));
     EXPECT_EQ(shell.clipboard, "503");
-    EXPECT_EQ(mainChild<QPlainTextEdit>("编辑框_MOD信息")->toPlainText(),
-              QStringLiteral("line3\nmore\n"));
+    EXPECT_EQ(main->context().itemView.description->text(), "line3\r\nmore\r\n");
+    EXPECT_EQ(mainChild<QTextBrowser>("编辑框_MOD信息")->toPlainText(),
+              QStringLiteral("line3\nmore"));
     EXPECT_EQ(main->list()->currentRow(), 2);
 }
 

@@ -4,10 +4,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ TEST_F(MainListTest, ChangingTheCurrentRowShowsItsItem) {
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(child<QGroupBox>("分组框_预览图")->title(), QStringLiteral("预览图:8/1008"));
     EXPECT_FALSE(child<QWidget>("超级链接框_无预览图")->isHidden());
-    EXPECT_EQ(child<QPlainTextEdit>("编辑框_MOD信息")->toPlainText(), QString());
+    EXPECT_EQ(child<QTextBrowser>("编辑框_MOD信息")->toPlainText(), QString());
+    EXPECT_EQ(window->context().itemView.description->text(), "");
 }
 
 TEST_F(MainListTest, DoubleClickOpensTheItemFolder) {

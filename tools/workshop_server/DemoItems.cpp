@@ -23,54 +23,132 @@ struct DemoText {
 
 const DemoText& TextFor(int index) {
     static const std::vector<DemoText> texts = {
-        {"Road Signs", "Someone", "Mod", {"Road", "Transport"},
-         "Adds realistic road signs to every road type.<br>Works with the vanilla roads and "
-         "most road packs.<br><br>Compatible with After Dark, Snowfall and Mass Transit."},
-        {"中式园林公园", "江南工作室", "Mod", {"Park", "Decoration"},
+        // Written the way today's pages write descriptions: headings, lists, quotes, code,
+        // links through the workshop's link filter, pictures, character references.
+        {"Road Signs",
+         "Someone",
+         "Mod",
+         {"Road", "Transport"},
+         "<div class=\"bb_h1\">Road Signs</div>Adds realistic road signs to every road type."
+         "<br><br><div class=\"bb_h2\">Features</div><ul class=\"bb_ul\"><li><b>Speed "
+         "limits</b> for every road &amp; highway</li><li><i>Street names</i> at every "
+         "junction</li><li><u>Works</u> with the vanilla roads and most road packs "
+         "<span class=\"bb_strike\">(not the 2016 packs)</span></li></ul><blockquote "
+         "class=\"bb_blockquote\"><div class=\"bb_quoteauthor\">Originally posted by "
+         "<b>TrafficTamer</b>:</div>The best signs I have seen so far!</blockquote>"
+         "<div class=\"bb_h3\">Settings</div><div class=\"bb_code\">SignScale = 1.0<br>"
+         "Language = auto</div><hr>Translations: <a class=\"bb_link\" "
+         "href=\"https://steamcommunity.com/linkfilter/?u=https%3A%2F%2Fexample.org%2Froad-signs"
+         "%2Ftranslations\" target=\"_blank\" rel=\"\">example.org/road-signs</a> "
+         "<span class=\"bb_link_host\">[example.org]</span><br><img "
+         "src=\"https://images.example.com/ugc/road-signs-overview.png\"><br>Compatible with "
+         "After Dark, Snowfall &quot;and&quot; Mass Transit &#8226; Thanks for 10&#x202F;000 "
+         "subscribers!"},
+        {"中式园林公园",
+         "江南工作室",
+         "Mod",
+         {"Park", "Decoration"},
          "一套中式园林公园资源，包括亭台、假山和荷花池。<br>适用于所有地图。<br><br>"
          "如有问题请在评论区留言。"},
-        {"Traffic Flow Improvements", "TrafficTamer", "Mod", {"Traffic", "Road", "Utility"},
+        {"Traffic Flow Improvements",
+         "TrafficTamer",
+         "Mod",
+         {"Traffic", "Road", "Utility"},
          "Improves traffic flow at junctions by giving vehicles better lane choices.<br>"
-         "Vehicles now spread over all lanes before a junction instead of queueing in one.<br>"
-         "Buses use their own lanes where the road has them, and trams keep to their tracks.<br>"
-         "Emergency vehicles get through red lights when the road ahead is clear.<br><br>"
-         "Settings are in the options menu under Traffic Flow. Changes take effect at once, "
-         "no reload needed.<br><br>Known issues: none so far. Please report problems in the "
-         "comments with your list of mods, and say whether the problem shows on a new map."},
-        {"Harbour Cranes", "Quay_Master", "Asset", {"Industrial", "Cargo"},
+         "✔ Vehicles spread over all lanes before a junction instead of queueing in one.<br>"
+         "✔ Buses use their own lanes where the road has them, and trams keep to their tracks."
+         "<br>✔ Emergency vehicles get through red lights when the road ahead is clear.<br><br>"
+         "<div class=\"bb_table\"><div class=\"bb_table_tr\"><div class=\"bb_table_th\">"
+         "Setting</div><div class=\"bb_table_th\">Default</div></div><div "
+         "class=\"bb_table_tr\"><div class=\"bb_table_td\">Lane changes</div><div "
+         "class=\"bb_table_td\">On</div></div></div><br>Known issues: none so far. Please "
+         "report problems in the comments with your list of mods 🙂"},
+        {"Harbour Cranes",
+         "Quay_Master",
+         "Asset",
+         {"Industrial", "Cargo"},
          "Two animated harbour cranes for your cargo docks.<br>Low poly, LODs included."},
-        {"Riverside Valley", "SkylineSam", "Map", {"Map", "Medium"},
+        {"Riverside Valley",
+         "SkylineSam",
+         "Map",
+         {"Map", "Medium"},
          "A green valley with a wide river, two highway connections and a railway."},
-        {"Metro Overhaul", "MetroMaker", "Mod", {"Metro", "Transport", "Tunnel"},
+        {"Metro Overhaul",
+         "MetroMaker",
+         "Mod",
+         {"Metro", "Transport", "Tunnel"},
          "Elevated, ground and sunken metro tracks and stations.<br>Needs Mass Transit."},
-        {"Small Town Houses", "ZoningNerd", "Asset", {"Residential", "Growable"},
-         "Eight growable low density houses in the style of a small European town."},
-        {"Tram Depot XL", "TramLover", "Asset", {"Tram", "Service"},
-         "A large tram depot with room for 30 trams.<br>Works with every tram mod."},
-        {"高速公路立交桥", "立交桥爱好者", "Asset", {"Road", "Intersection"},
+        {"Straßenbahn Pack",
+         "Jürgen_Bauer",
+         "Asset",
+         {"Tram", "Transport"},
+         "Zwölf Straßenbahnen aus München, Köln und Düsseldorf.<br>Twelve trams for Cities: "
+         "Skylines™ • every model © Jürgen Bauer."},
+        {"Bus Stop ✔",
+         "TramLover",
+         "Asset",
+         {"Bus", "Service"},
+         "A small bus stop that fits on any road.<br>✔ Works with every bus mod."},
+        {"高速公路立交桥",
+         "立交桥爱好者",
+         "Asset",
+         {"Road", "Intersection"},
          "四层苜蓿叶式立交桥，适合高速公路连接。<br>无需其他模组。"},
-        {"Park Life Paths", "parkplanner", "Mod", {"Park", "Pathway"},
-         "Extra pedestrian paths for parks: gravel, wood and stone."},
-        {"Roundabout Builder", "RoundaboutFan", "Mod", {"Road", "Tool"},
+        {"Parks &amp; Plazas",
+         "parkplanner",
+         "Mod",
+         {"Park", "Pathway"},
+         "Extra pedestrian paths for parks: gravel, wood &amp; stone."},
+        {"Roundabout Builder",
+         "RoundaboutFan",
+         "Mod",
+         {"Road", "Tool"},
          "Builds a roundabout of any size in one click.<br>Hold Shift for a two-lane one."},
-        {"Grid Planner", "GridOrDie", "Mod", {"Tool", "Zoning"},
-         "Draws perfect grids of roads with a chosen block size."},
-        {"One-Way Street Pack", "OneWayStreet", "Asset", {"Road"},
-         "Twelve one-way roads with parking, bike lanes and trees."},
-        {"Highway Ramps", "HighwayHero", "Asset", {"Road", "Highway"},
-         "Smooth highway ramps with realistic curves."},
-        {"Night Lights", "Cims4Life", "Mod", {"Lighting", "Visual"},
-         "Warmer street lights at night and lit windows in every building."},
-        {"Bulldoze It!", "bulldozer99", "Mod", {"Tool", "Utility"},
+        {"Østerbro Blocks",
+         "Søren_K",
+         "Asset",
+         {"Residential", "Growable"},
+         "Perimeter blocks from København's Østerbro, with inner courtyards."},
+        {"한옥 마을 Hanok Village",
+         "서울빌더",
+         "Asset",
+         {"Residential", "Decoration"},
+         "전통 한옥 12채와 돌담.<br>Twelve traditional Korean houses with stone walls."},
+        {"Señales de Autopista",
+         "Núñez",
+         "Asset",
+         {"Road", "Highway"},
+         "Señales de autopista españolas • Spanish highway signs."},
+        {"Night Lights 🌙",
+         "Cims4Life",
+         "Mod",
+         {"Lighting", "Visual"},
+         "Warmer street lights at night 💡 and lit windows in every building."},
+        {"Bulldoze It!",
+         "bulldozer99",
+         "Mod",
+         {"Tool", "Utility"},
          "Removes abandoned and burned buildings automatically."},
-        {"Old Train Station", "DistrictSix", "Asset", {"Train", "Station"},
+        {"Old Train Station",
+         "DistrictSix",
+         "Asset",
+         {"Train", "Station"},
          "A historic train station with four platforms."},
-        {"Coastal Islands", "SkylineSam", "Map", {"Map", "Large"},
-         "Five islands joined by bridges; ship and plane connections."},
-        {"Solar Farm", "Someone", "Asset", {"Electricity", "Service"},
+        {"Boğaziçi Köprüsü",
+         "İstanbulCity",
+         "Asset",
+         {"Road", "Bridge"},
+         "The Bosphorus bridge, 1:1 scale.<br>Köprü ışıkları geceleri yanar."},
+        {"Solar Farm",
+         "Someone",
+         "Asset",
+         {"Electricity", "Service"},
          "A 40 MW solar farm that fits on a 4 × 4 lot."},
-        {"Cargo Hub Fix", "TrafficTamer", "Mod", {"Cargo", "Fix"},
-         "Stops cargo trucks from turning around in the cargo hub."},
+        {"Cargo Hub Fix",
+         "Kraków_Builder",
+         "Mod",
+         {"Cargo", "Fix"},
+         "Stops cargo trucks from turning around in the cargo hub. 🚚"},
     };
     return texts[static_cast<std::size_t>(index - kFirstId) % texts.size()];
 }
@@ -150,7 +228,8 @@ ItemPage DemoItemPage(const std::string& id, const std::string& base) {
                                       : day + " " + month + " @ " + time;
         page.moreTagGroups = {TagGroup{"Compatibility", {"Mass Transit", "Industries"}}};
     }
-    page.fileSize = std::to_string(index * 37 % 900 + 12) + "." + std::to_string(100 + index) + " KB";
+    page.fileSize =
+        std::to_string(index * 37 % 900 + 12) + "." + std::to_string(100 + index) + " KB";
     return page;
 }
 
@@ -176,7 +255,8 @@ std::size_t ServeDemoItems(WorkshopServer& server) {
         serve(page.previewBase + "512x0.resizedimage", MakeJpeg(512, 288, seed));
         serve(page.previewBase, MakeJpeg(800, 450, seed));
         for (std::size_t i = 0; i < page.pictures.size(); ++i) {
-            serve(page.pictures[i], MakeJpeg(1280, 720, seed + static_cast<std::uint32_t>(i + 1) * 7919));
+            serve(page.pictures[i],
+                  MakeJpeg(1280, 720, seed + static_cast<std::uint32_t>(i + 1) * 7919));
         }
     }
     return pictures;
