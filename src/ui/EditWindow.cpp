@@ -95,11 +95,11 @@ void EditWindow::buildControls() {
     Label(refresh, "标签1", "小时外", 88, 22, 40, 16);
     mostHours_ = Place(new NumberBox(refresh), "编辑框_最多时间", 16, 44, 64, 20);
     Label(refresh, "标签2", "小时内", 88, 46, 40, 16);
-    connect(Button(refresh, "按钮_更新文档", "更新网页文档", 16, 72, 104, 24),
+    connect(PushButton(refresh, "按钮_更新文档", "更新网页文档", 16, 72, 104, 24),
             &QPushButton::clicked, this, [this] { RefreshPages(context_); });
-    connect(Button(refresh, "按钮_更新图片", "更新预览图片", 16, 104, 104, 24),
+    connect(PushButton(refresh, "按钮_更新图片", "更新预览图片", 16, 104, 104, 24),
             &QPushButton::clicked, this, [this] { PreviewRefresh(context_); });
-    connect(Button(refresh, "按钮_下载全图", "下载网页全图", 16, 136, 104, 24),
+    connect(PushButton(refresh, "按钮_下载全图", "下载网页全图", 16, 136, 104, 24),
             &QPushButton::clicked, this, [this] { FullPictureDownload(context_); });
     Label(refresh, "标签3", "?", 119, 8, 14, 16)->setToolTip(TipText(kHourWindowTip));
     connect(mostHours_, &NumberBox::focusLost, this, [this] {
@@ -108,15 +108,15 @@ void EditWindow::buildControls() {
     });
 
     QGroupBox* picks = Group(frame, "分组框3", "2", 152, 24, 112, 176);
-    connect(Button(picks, "按钮_全选", "全部选择", 16, 16, 80, 24), &QPushButton::clicked, this,
+    connect(PushButton(picks, "按钮_全选", "全部选择", 16, 16, 80, 24), &QPushButton::clicked, this,
             [this] { PickAllRows(context_); });
-    connect(Button(picks, "按钮_选择", "选择", 16, 48, 80, 24), &QPushButton::clicked, this,
+    connect(PushButton(picks, "按钮_选择", "选择", 16, 48, 80, 24), &QPushButton::clicked, this,
             [this] { PickHighlightedRows(context_); });
-    connect(Button(picks, "按钮_取消选择", "取消选择", 16, 80, 80, 24), &QPushButton::clicked, this,
-            [this] { ClearPickMarks(*context_.window.list); });
+    connect(PushButton(picks, "按钮_取消选择", "取消选择", 16, 80, 80, 24), &QPushButton::clicked,
+            this, [this] { ClearPickMarks(*context_.window.list); });
     jumpBox_ = Place(new JumpBox(picks), "编辑框_跳转", 16, 112, 56, 24);
     Label(picks, "标签4", "Go", 72, 112, 24, 24);
-    auto* pictureCheck = Button(picks, "按钮_全图检测", "全图检测", 16, 144, 80, 24);
+    auto* pictureCheck = PushButton(picks, "按钮_全图检测", "全图检测", 16, 144, 80, 24);
     pictureCheck->setToolTip(TipText(kPictureCheckTip));
     connect(pictureCheck, &QPushButton::clicked, this, [this] { FullPictureCheck(context_); });
 
@@ -128,23 +128,23 @@ void EditWindow::buildControls() {
     showProgress_ = Check(options, "选择框_进度显示", "进度显示", 8, 16, 72, 24);
     fuzzySearch_ = Check(options, "选择框_模糊查找", "模糊查找", 8, 40, 80, 24);
     keepBackup_ = Check(options, "选择框_备份预览图", "备份预览图", 8, 72, 80, 16);
-    copyButton_ = Button(options, "按钮_复制到", "复制", 8, 104, 80, 64);
+    copyButton_ = PushButton(options, "按钮_复制到", "复制", 8, 104, 80, 64);
     copyButton_->setToolTip(TipText(kCopyTip));
 
     QGroupBox* views = Group(frame, "分组框5", "5", 632, 24, 128, 176);
-    connect(Button(views, "按钮_提取分类", "提取分类及时间", 16, 16, 96, 24), &QPushButton::clicked,
-            this, [this] {
+    connect(PushButton(views, "按钮_提取分类", "提取分类及时间", 16, 16, 96, 24),
+            &QPushButton::clicked, this, [this] {
                 if (!ExtractCategoriesAndDates(context_)) endProgram_();
             });
-    connect(Button(views, "按钮_多列排序", "选择多列排序", 16, 48, 96, 24), &QPushButton::clicked,
-            this, [this] { (new SortWindow(*list_, sortState_))->show(); });
-    connect(Button(views, "按钮_选择显示", "显示选择项目", 16, 80, 96, 24), &QPushButton::clicked,
-            this, [this] { KeepPickedRows(*context_.window.list); });
-    connect(Button(views, "按钮_全部显示", "显示全部项目", 16, 112, 96, 24), &QPushButton::clicked,
-            this, [this] {
+    connect(PushButton(views, "按钮_多列排序", "选择多列排序", 16, 48, 96, 24),
+            &QPushButton::clicked, this, [this] { (new SortWindow(*list_, sortState_))->show(); });
+    connect(PushButton(views, "按钮_选择显示", "显示选择项目", 16, 80, 96, 24),
+            &QPushButton::clicked, this, [this] { KeepPickedRows(*context_.window.list); });
+    connect(PushButton(views, "按钮_全部显示", "显示全部项目", 16, 112, 96, 24),
+            &QPushButton::clicked, this, [this] {
                 if (!ShowAllRows(context_)) endProgram_();
             });
-    connect(Button(views, "按钮_图片选择", "图片选择", 16, 144, 96, 24), &QPushButton::clicked,
+    connect(PushButton(views, "按钮_图片选择", "图片选择", 16, 144, 96, 24), &QPushButton::clicked,
             this, [this] { PictureFill(context_, openPictureWindow_); });
 
     QGroupBox* finds = Group(frame, "分组框6", "6", 768, 24, 200, 176);
@@ -154,22 +154,22 @@ void EditWindow::buildControls() {
     detail2_ = std::make_unique<QtCheckBox>(Radio(finds, "单选框_分类2", "分类2", 24, 64, 64, 16));
     detail3_ = std::make_unique<QtCheckBox>(Radio(finds, "单选框_分类3", "分类3", 120, 64, 56, 16));
     const std::pair<QPushButton*, EditFindColumn> columnFinds[] = {
-        {Button(finds, "按钮_查找编码", "按编码查找", 8, 80, 88, 24), kFindByCode},
-        {Button(finds, "按钮_查找作者", "按作者查找", 104, 80, 88, 24), kFindByAuthor},
-        {Button(finds, "按钮_查找名称", "按名称查找", 8, 112, 88, 24), kFindByName},
+        {PushButton(finds, "按钮_查找编码", "按编码查找", 8, 80, 88, 24), kFindByCode},
+        {PushButton(finds, "按钮_查找作者", "按作者查找", 104, 80, 88, 24), kFindByAuthor},
+        {PushButton(finds, "按钮_查找名称", "按名称查找", 8, 112, 88, 24), kFindByName},
     };
     for (const auto& [button, column] : columnFinds) {
         connect(button, &QPushButton::clicked, this, [this, column] {
             EditFind(FindControlsOf(context_), *context_.window.searchCondition, column);
         });
     }
-    connect(Button(finds, "按钮_查找分类", "按分类查找", 104, 112, 88, 24), &QPushButton::clicked,
-            this, [this] {
+    connect(PushButton(finds, "按钮_查找分类", "按分类查找", 104, 112, 88, 24),
+            &QPushButton::clicked, this, [this] {
                 // The radio buttons are read once, before the scan.
                 const EditFindColumn column = CategoryFind({*detail1_, *detail2_, *detail3_});
                 EditFind(FindControlsOf(context_), *context_.window.searchCondition, column);
             });
-    connect(Button(finds, "按钮_选中作者查作品", "按选定的作者查作品", 8, 144, 184, 24),
+    connect(PushButton(finds, "按钮_选中作者查作品", "按选定的作者查作品", 8, 144, 184, 24),
             &QPushButton::clicked, this,
             [this] { SelectedAuthorsSearch(FindControlsOf(context_)); });
 

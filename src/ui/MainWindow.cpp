@@ -117,20 +117,20 @@ void MainWindow::buildControls() {
     QGroupBox* basic = Group(this, "分组框_基本信息", "基本信息", 16, 16, 584, 224);
     Label(basic, "标签1", "创意工坊MOD文件位置", 8, 24, 120, 16);
     workshopFolder_ = Place(new QLineEdit(basic), "编辑框_创意工坊位置", 128, 16, 312, 24);
-    auto* browse = Button(basic, "按钮_浏览创意工坊位置", "打开位置", 448, 16, 72, 24);
+    auto* browse = PushButton(basic, "按钮_浏览创意工坊位置", "打开位置", 448, 16, 72, 24);
     connect(browse, &QPushButton::clicked, this, [this] { BrowseWorkshopFolder(context_); });
-    connect(Button(basic, "按钮_备份", "备份", 528, 16, 48, 24), &QPushButton::clicked, this,
+    connect(PushButton(basic, "按钮_备份", "备份", 528, 16, 48, 24), &QPushButton::clicked, this,
             [this] {
                 CatalogueBackup(context_.runDirectory, *services_.dialogs,
                                 *context_.window.resultBox, NowLocal());
             });
     Label(basic, "标签2", "创意工坊访问页面前缀", 8, 56, 120, 16);
     pagePrefix_ = Place(new QLineEdit(basic), "编辑框_创意工坊页面", 136, 48, 304, 24);
-    connect(Button(basic, "按钮_图片选择", "图片选择", 448, 48, 72, 24), &QPushButton::clicked,
+    connect(PushButton(basic, "按钮_图片选择", "图片选择", 448, 48, 72, 24), &QPushButton::clicked,
             this, [this] {
                 PictureFill(context_, [this]() -> PictureView& { return openPictureWindow(); });
             });
-    connect(Button(basic, "按钮_恢复", "恢复", 528, 48, 48, 24), &QPushButton::clicked, this,
+    connect(PushButton(basic, "按钮_恢复", "恢复", 528, 48, 48, 24), &QPushButton::clicked, this,
             [this] { restoreCatalogue(); });
     description_ = Place(new QPlainTextEdit(basic), "编辑框_MOD信息", 8, 80, 336, 136);
     description_->setPlainText(QStringLiteral("本窗口为MOD信息窗口，欢迎使用！"));
@@ -153,23 +153,23 @@ void MainWindow::buildControls() {
     noPreview_->hide();
 
     QGroupBox* index = Group(this, "分组框_索引编排", "索引编排", 16, 256, 968, 536);
-    auto* newIndex = Button(index, "按钮_新建索引", "新建索引", 16, 24, 96, 24);
-    auto* appendIndex = Button(index, "按钮_追加索引", "追加索引", 120, 24, 96, 24);
-    auto* download = Button(index, "按钮_下载网页源码", "下载网页文档", 224, 24, 96, 24);
-    auto* information = Button(index, "按钮_导入说明", "获取MOD信息", 328, 24, 96, 24);
-    auto* addresses = Button(index, "按钮_获取预览图信息", "获取预览图地址", 432, 24, 96, 24);
-    auto* previews = Button(index, "按钮_下载预览图", "下载预览图片", 536, 24, 96, 24);
+    auto* newIndex = PushButton(index, "按钮_新建索引", "新建索引", 16, 24, 96, 24);
+    auto* appendIndex = PushButton(index, "按钮_追加索引", "追加索引", 120, 24, 96, 24);
+    auto* download = PushButton(index, "按钮_下载网页源码", "下载网页文档", 224, 24, 96, 24);
+    auto* information = PushButton(index, "按钮_导入说明", "获取MOD信息", 328, 24, 96, 24);
+    auto* addresses = PushButton(index, "按钮_获取预览图信息", "获取预览图地址", 432, 24, 96, 24);
+    auto* previews = PushButton(index, "按钮_下载预览图", "下载预览图片", 536, 24, 96, 24);
     connect(newIndex, &QPushButton::clicked, this, [this] { BuildNewIndex(context_); });
     connect(download, &QPushButton::clicked, this, [this] { DownloadPages(context_); });
     connect(information, &QPushButton::clicked, this, [this] { ExtractModInformation(context_); });
     connect(addresses, &QPushButton::clicked, this, [this] { ExtractPreviewAddresses(context_); });
     connect(previews, &QPushButton::clicked, this, [this] { PreviewDownload(context_); });
     connect(appendIndex, &QPushButton::clicked, this, [this] { AppendIndex(context_); });
-    connect(Button(index, "按钮_全部选择", "全部选择", 640, 24, 96, 24), &QPushButton::clicked,
+    connect(PushButton(index, "按钮_全部选择", "全部选择", 640, 24, 96, 24), &QPushButton::clicked,
             this, [this] { PickAllRows(context_); });
-    connect(Button(index, "按钮_选择", "选择", 744, 24, 96, 24), &QPushButton::clicked, this,
+    connect(PushButton(index, "按钮_选择", "选择", 744, 24, 96, 24), &QPushButton::clicked, this,
             [this] { PickHighlightedRows(context_); });
-    connect(Button(index, "按钮_取消选择", "取消选择", 856, 24, 96, 24), &QPushButton::clicked,
+    connect(PushButton(index, "按钮_取消选择", "取消选择", 856, 24, 96, 24), &QPushButton::clicked,
             this, [this] { UnpickAllRows(context_); });
 
     QGroupBox* go = Group(index, "分组框_操作控制", "Go!", 16, 56, 936, 48);
@@ -188,21 +188,21 @@ void MainWindow::buildControls() {
     });
     fuzzySearchBox_ = Check(go, "选择框_模糊查找", "模糊查找", 272, 16, 80, 24);
     showProgressBox_ = Check(go, "选择框_进度显示", "进度显示", 344, 16, 72, 24);
-    connect(Button(go, "按钮_文本输入查找", "文本输入查找", 416, 16, 96, 24), &QPushButton::clicked,
-            this, [this, searchItem] {
+    connect(PushButton(go, "按钮_文本输入查找", "文本输入查找", 416, 16, 96, 24),
+            &QPushButton::clicked, this, [this, searchItem] {
                 MainSearch(context_, ToUtf8(searchItem->currentText()), SearchStart::Button);
             });
-    connect(Button(go, "按钮_选中作者查作品", "选中作者查作品", 520, 16, 96, 24),
+    connect(PushButton(go, "按钮_选中作者查作品", "选中作者查作品", 520, 16, 96, 24),
             &QPushButton::clicked, this, [this] { SelectedAuthorsSearch(context_); });
-    copyButton_ = Button(go, "按钮_复制到", "复制到", 624, 16, 96, 24);
+    copyButton_ = PushButton(go, "按钮_复制到", "复制到", 624, 16, 96, 24);
     jumpBox_ = Place(new JumpBox(go), "编辑框_跳转", 728, 16, 64, 24);
-    auto* jump = Button(go, "按钮_跳转", "Go", 792, 16, 24, 24);
-    connect(Button(go, "按钮_生成列表", "生成MOD列表", 816, 16, 96, 24), &QPushButton::clicked,
+    auto* jump = PushButton(go, "按钮_跳转", "Go", 792, 16, 24, 24);
+    connect(PushButton(go, "按钮_生成列表", "生成MOD列表", 816, 16, 96, 24), &QPushButton::clicked,
             this, [this] {
                 ItemListExport(context_.runDirectory, context_.settings.workshopFolder->text(),
                                *services_.dialogs, *context_.window.resultBox, NowLocal());
             });
-    auto* newWindow = Button(go, "按钮_新窗口", ">", 912, 16, 16, 24);
+    auto* newWindow = PushButton(go, "按钮_新窗口", ">", 912, 16, 16, 24);
     connect(newWindow, &QPushButton::clicked, this, [this] { openEditWindow(); });
 
     list_ = Place(new ItemListView(MirrorColumns(), index), "超级列表框1", 16, 112, 936, 408);

@@ -62,12 +62,12 @@ void PictureWindow::buildControls(const Links& links) {
     auto* targetFolder = Place(new QLineEdit(this), "编辑框_目标目录", 752, 624, 240, 24);
     auto* defaultTarget = Place(new QCheckBox(QStringLiteral("默认目标目录"), this),
                                 "选择框_默认目标目录", 1000, 624, 56, 24);
-    auto* pick = Button(this, "按钮_选择", "选择", 752, 656, 96, 24);
-    auto* pickAll = Button(this, "按钮_全选", "全部选择", 856, 656, 96, 24);
-    auto* removeAll = Button(this, "按钮_全部删除", "全部删除", 960, 656, 96, 24);
-    auto* unpick = Button(this, "按钮_取消选择", "取消选择", 752, 688, 96, 24);
-    auto* copy = Button(this, "按钮_复制到", "复制到", 856, 688, 96, 24);
-    auto* remove = Button(this, "按钮_删除", "删除", 960, 688, 96, 24);
+    auto* pick = PushButton(this, "按钮_选择", "选择", 752, 656, 96, 24);
+    auto* pickAll = PushButton(this, "按钮_全选", "全部选择", 856, 656, 96, 24);
+    auto* removeAll = PushButton(this, "按钮_全部删除", "全部删除", 960, 656, 96, 24);
+    auto* unpick = PushButton(this, "按钮_取消选择", "取消选择", 752, 688, 96, 24);
+    auto* copy = PushButton(this, "按钮_复制到", "复制到", 856, 688, 96, 24);
+    auto* remove = PushButton(this, "按钮_删除", "删除", 960, 688, 96, 24);
 
     context_.window.progress = ProgressVariant::ResultBoxOnly;
     context_.window.list = list_;

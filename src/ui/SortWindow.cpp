@@ -62,7 +62,7 @@ SortWindow::SortWindow(ItemListView& editList, SortState& sortState)
                             this),
                         "组合框1", 8, 200, 72, 20);
     cellEditor_->hide();
-    connect(Button(this, "按钮1", "开始排序", 169, 201, 63, 21), &QPushButton::clicked, this,
+    connect(PushButton(this, "按钮1", "开始排序", 169, 201, 63, 21), &QPushButton::clicked, this,
             &SortWindow::startSort);
 
     sortState_.target = &editList_;

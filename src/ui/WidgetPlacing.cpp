@@ -7,8 +7,8 @@
 
 namespace kestavel {
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
-                    int h) {
+QPushButton* PushButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
+                        int h) {
     return Place(new QPushButton(QString::fromUtf8(caption), parent), name, x, y, w, h);
 }
 

@@ -18,8 +18,8 @@ Widget* Place(Widget* widget, const char* objectName, int x, int y, int width, i
     return widget;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
-                    int h);
+QPushButton* PushButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
+                        int h);
 QLabel* Label(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h);
 QGroupBox* Group(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
                  int h);
