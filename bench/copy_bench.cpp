@@ -103,19 +103,22 @@ double CopyWithEngine(const fs::path& workshop, const fs::path& target, std::str
     test::FakeButton button;
     test::ScriptedDialogs dialogs;
     test::FakeWindowPoster poster;
+    CommandHost host;
+    CommandContext context;
+    context.window.list = &list;
+    context.window.resultBox = &resultBox;
+    context.window.progressBox = &progressBox;
+    context.window.overallBar = &overallBar;
+    context.window.fileBar = &fileBar;
+    context.window.copyButton = &button;
+    context.settings.workshopFolder = &workshopBox;
+    context.services.dialogs = &dialogs;
+    context.services.poster = &poster;
+    context.services.host = &host;
     fs::create_directories(target);
     dialogs.paths.push_back(target.string());
     dialogs.answers.push_back(true);
-    CopyEngine engine(CopyWindow{.variant = CopyVariant::Main,
-                                 .list = list,
-                                 .workshopFolder = workshopBox,
-                                 .resultBox = resultBox,
-                                 .overallBar = overallBar,
-                                 .fileBar = fileBar,
-                                 .copyButton = button,
-                                 .dialogs = dialogs,
-                                 .poster = poster,
-                                 .progressBox = &progressBox},
+    CopyEngine engine(context, CopyVariant::Main,
                       CopyPacing{.closingPause = std::chrono::milliseconds(0)});
     const auto start = Clock::now();
     engine.start();

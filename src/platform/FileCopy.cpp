@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -88,7 +90,30 @@ void SyncFolderOf(const std::string& path) {
     if (handle.valid()) ::fsync(handle.get());
 }
 
+// The text a link holds, read whole however long it is.
+std::optional<std::string> LinkText(const std::string& link) {
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t got = ::readlink(link.c_str(), text.data(), text.size());
+        if (got < 0) return std::nullopt;
+        if (static_cast<std::size_t>(got) < text.size()) {
+            text.resize(static_cast<std::size_t>(got));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
 }  // namespace
+
+CopyResult CopyLink(const std::string& from, const std::string& to) {
+    const auto text = LinkText(from);
+    std::string temporary;
+    if (!text || !CreateLinkBeside(to, *text, temporary)) return CopyResult::Failed;
+    if (::rename(temporary.c_str(), to.c_str()) == 0) return CopyResult::Copied;
+    ::unlink(temporary.c_str());
+    return CopyResult::Failed;
+}
 
 int PercentDone(std::uint64_t done, std::uint64_t total) {
     if (total == 0 || done >= total) return 100;

@@ -25,6 +25,10 @@ CopyResult CopyFileInChunks(const std::string& from, const std::string& to,
                             const CopyProgress& progress, std::stop_token stop = {},
                             Durability durability = Durability::Cached);
 
+// Makes `to` a symbolic link holding the same text as the link `from`, which is never followed:
+// made under a temporary name beside `to` and renamed over it, as a file copy is.
+CopyResult CopyLink(const std::string& from, const std::string& to);
+
 // The whole percent done, rounded down; a file of 0 bytes is wholly done.
 int PercentDone(std::uint64_t done, std::uint64_t total);
 

@@ -1,7 +1,6 @@
 #include "ui/EditWindow.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,8 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
-#include <QTimer>
 
 #include "app/HourWindow.h"
 #include "catalogue/EditList.h"
@@ -34,8 +31,6 @@
 #include "ui/QtTextBoxes.h"
 #include "ui/SortWindow.h"
 #include "ui/WidgetPlacing.h"
-#include "ui/WindowClose.h"
-#include "ui/WindowCopy.h"
 
 namespace kestavel {
 namespace {
@@ -62,25 +57,16 @@ QRadioButton* Radio(QWidget* parent, const char* name, const char* caption, int 
 }  // namespace
 
 EditWindow::EditWindow(const Links& links)
-    : host_(links.mainHost),
+    : CommandWindow(links.mainHost),
       sortState_(*links.sortState),
       endProgram_(links.endProgram),
       openPictureWindow_(links.openPictureWindow) {
     setObjectName(QStringLiteral("EditWindow"));
     setWindowTitle(QStringLiteral("Kestavel - 编辑窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
-    host_.onIdle([this] {
-        if (closing_) QTimer::singleShot(0, this, [this] { close(); });
-    });
     buildControls();
     bindContext(links);
-    copy_ = std::make_unique<WindowCopy>(
-        WindowCopy::Controls{CopyVariant::Edit, this, *list_, *context_.settings.workshopFolder,
-                             *context_.window.resultBox, bar1_, bar2_, copyButton_,
-                             *context_.services.dialogs, context_.window.progressBox});
-    connect(copyButton_, &QPushButton::clicked, this, [this] { copy_->start(); });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { copy_->askToStop(); });
+    bindCopy(CopyVariant::Edit, copyButton_, bar1_, bar2_);
     move(50, 50);
     resize(998, 619);
 }
@@ -230,19 +216,10 @@ void EditWindow::bindContext(const Links& links) {
     context_.services.shell = links.services.shell;
     context_.services.busy = links.busy;
     context_.services.http = links.services.httpOptions;
-    context_.services.host = &host_;
 }
 
 void EditWindow::setCommandsEnabled(bool enabled) {
     for (QPushButton* button : commandButtons_) button->setEnabled(enabled);
-}
-
-void EditWindow::closeEvent(QCloseEvent* event) {
-    if (!MayCloseNow(host_, *copy_, closing_)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 }  // namespace kestavel

@@ -1,17 +1,15 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/BusyState.h"
-#include "app/CommandContext.h"
-#include "app/CommandHost.h"
 #include "find/SortState.h"
 #include "platform/RunLock.h"
+#include "ui/CommandWindow.h"
 #include "ui/WindowServices.h"
 
 class QCheckBox;
@@ -33,9 +31,8 @@ class PictureView;
 class PictureWindow;
 class SearchBox;
 class TextBox;
-class WindowCopy;
 
-class MainWindow : public QWidget, public BusyState {
+class MainWindow : public CommandWindow, public BusyState {
     Q_OBJECT
   public:
     // Builds the window and runs the start-up checks; nothing when a message ended the program.
@@ -46,7 +43,6 @@ class MainWindow : public QWidget, public BusyState {
     void enter() override;
     void leave() override;
 
-    const CommandContext& context() const { return context_; }
     ItemListView* list() const { return list_; }
     EditWindow* editWindow() const;
 
@@ -58,10 +54,10 @@ class MainWindow : public QWidget, public BusyState {
     // A stop signal (SIGTERM, SIGHUP, SIGINT): the running commands stop at their next item and
     // keep what they did, then the program ends without asking anything.
     void stopAndQuit();
-    CommandHost& commandHost() { return host_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void commandsEnded() override;
 
   private:
     MainWindow(const std::string& runDirectory, WindowServices services);
@@ -74,11 +70,6 @@ class MainWindow : public QWidget, public BusyState {
 
     WindowServices services_;
     std::unique_ptr<RunLock> runLock_;
-    CommandHost host_;
-    CommandContext context_;
-    // A close was asked for: it happens once the running commands have stopped, and asks no
-    // second time.
-    bool closing_ = false;
     bool restoreWaiting_ = false;
     std::vector<std::unique_ptr<TextBox>> textBoxes_;
     std::unique_ptr<CheckBox> showProgress_;
@@ -103,8 +94,6 @@ class MainWindow : public QWidget, public BusyState {
     QPushButton* copyButton_ = nullptr;
     QProgressBar* bar1_ = nullptr;
     QProgressBar* bar2_ = nullptr;
-    // Ended, and its thread joined, before the boxes above and the widgets it posts to go.
-    std::unique_ptr<WindowCopy> copy_;
     ItemListView* list_ = nullptr;
     QPointer<EditWindow> editWindow_;
     QPointer<PictureWindow> pictureWindow_;

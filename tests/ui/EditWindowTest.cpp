@@ -263,8 +263,7 @@ TEST_F(EditWindowTest, ClosingGivesTheFrontBackAndMainWindowTakesItAlong) {
 
     QTest::mouseClick(mainChild<QPushButton>("按钮_新窗口"), Qt::LeftButton);
     ASSERT_TRUE(main->editWindow());
-    main->editWindow()->findChild<QPushButton*>(QStringLiteral("按钮_复制到"))->setEnabled(false);
-    EXPECT_TRUE(main->close());  // EditWindow's own copy is not asked about
+    EXPECT_TRUE(main->close());  // during a copy as well: see CopyCommandTest
     EXPECT_FALSE(main->editWindow());
     EXPECT_TRUE(dialogs.asked.empty());
 }

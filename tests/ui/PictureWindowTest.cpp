@@ -293,11 +293,12 @@ TEST_F(PictureWindowTest, ADoubleClickOpensTheItemsFolder) {
     EXPECT_EQ(shell.opened[0], JoinPath(workshop, "803"));
 }
 
-// The copy button is given back only when the window thread has run the copy's end, so the
-// copy counts as running until events run.
-TEST_F(PictureWindowTest, ClosingDuringItsCopyAsksAndYesEndsTheCopy) {
+// The copy counts as running until the window thread has taken its end; a close answered Yes
+// stops it, and the window goes once it has reported.
+TEST_F(PictureWindowTest, ClosingDuringItsCopyAsksAndYesClosesOnceTheCopyHasStopped) {
     open(2, {1, 2});
-    dir.write("workshop/801/data.bin", std::string(100000, 'x'));
+    const std::string large(std::size_t{48} << 20, 'x');
+    dir.write("workshop/801/data.bin", large);
     const std::string target = dir.makeFolder("target");
     fillFromMain(1, 2);
     QPointer<PictureWindow> window = pictureWindow();
@@ -305,6 +306,10 @@ TEST_F(PictureWindowTest, ClosingDuringItsCopyAsksAndYesEndsTheCopy) {
     child<QCheckBox>(window, "选择框_默认目标目录")->setChecked(true);
     click("按钮_全选");
     auto* copy = child<QPushButton>(window, "按钮_复制到");
+    auto* resultBox = child<QPlainTextEdit>(window, "编辑框_查找结果");
+    std::string results;
+    QObject::connect(resultBox, &QPlainTextEdit::textChanged, resultBox,
+                     [&] { results = resultBox->toPlainText().toStdString(); });
 
     dialogs.answers = {true, false};  // copy: OK; close: No
     click("按钮_复制到");
@@ -313,20 +318,23 @@ TEST_F(PictureWindowTest, ClosingDuringItsCopyAsksAndYesEndsTheCopy) {
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].text, "正在复制文件中，是否强制关闭？");
     EXPECT_EQ(dialogs.asked[1].kind, "yesno");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return copy->isEnabled(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copy->isEnabled(); }, 60000));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(pictureResults().find("\r\n复制完毕！成功复制文件3个，失败：0个。"),
-              std::string::npos)
-        << pictureResults();
-    EXPECT_EQ(ReadWholeFile(JoinPath(target, "801/data.bin")).value_or(""),
-              std::string(100000, 'x'));
+    EXPECT_NE(results.find("\n复制完毕！成功复制文件3个，失败：0个。"), std::string::npos)
+        << results;
+    EXPECT_TRUE(ReadWholeFile(JoinPath(target, "801/data.bin")) == large);
 
+    DeleteFile(JoinPath(target, "801/data.bin"));
     dialogs.answers = {true, true};  // copy: OK; close: Yes
     click("按钮_复制到");
-    EXPECT_TRUE(window->close());
-    test::SettleEvents();
-    EXPECT_FALSE(window);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window; }, 60000));
     EXPECT_EQ(dialogs.asked.size(), 4u);
+    EXPECT_NE(results.find("\n复制已停止！成功复制文件"), std::string::npos) << results;
+    EXPECT_FALSE(PathExists(JoinPath(target, "801/data.bin")));
+    EXPECT_TRUE(
+        ListDirectory(JoinPath(target, "801"), ListFilter::Everything, ".kestavel-*").empty());
     EXPECT_TRUE(main->isVisible());
 }
 
@@ -334,7 +342,6 @@ TEST_F(PictureWindowTest, MainWindowTakesThePictureWindowAlongWithoutAsking) {
     open(1, {1});
     fillFromMain(1, 1);
     QPointer<PictureWindow> window = pictureWindow();
-    child<QPushButton>(window, "按钮_复制到")->setEnabled(false);  // as while a copy runs
     EXPECT_TRUE(main->close());
     EXPECT_FALSE(window);
     EXPECT_TRUE(dialogs.asked.empty());
