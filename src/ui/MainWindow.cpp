@@ -319,13 +319,28 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::restoreCatalogue() {
-    if (commandHost().running() > 0) {
-        // No command may hold the catalogue while it is swapped: the running ones stop at their
-        // next item, keeping what they did, and the restore begins once they have.
-        restoreWaiting_ = true;
-        commandHost().requestStop();
+    if (restoreChosen_) return;  // one restore waits already
+    restoreChosen_ = ChooseCatalogueToRestore(context_.runDirectory, *services_.dialogs,
+                                              *context_.window.resultBox);
+    if (!restoreChosen_) return;
+    if (commandHost().running() == 0) {
+        swapCatalogue();
         return;
     }
+    // No command may hold the catalogue while it is swapped: the running ones, copies among
+    // them, stop at their next item, keeping what they did, and the swap comes once they have.
+    commandHost().requestStop();
+}
+
+void MainWindow::commandsEnded() {
+    if (!restoreChosen_ || commandHost().running() > 0) return;
+    commandHost().clearStop();
+    swapCatalogue();
+}
+
+void MainWindow::swapCatalogue() {
+    const std::string chosen = *restoreChosen_;
+    restoreChosen_.reset();
     RestoreWindowSteps steps;
     // The other windows go without asking, as when MainWindow closes; their commands have ended.
     steps.beforeSwap = [this] {
@@ -338,15 +353,7 @@ void MainWindow::restoreCatalogue() {
             services_.dialogs->message("DEVodu.edb无法读取，列表未更新。\r\n(" + error + ")");
         }
     };
-    CatalogueRestore(context_.runDirectory, *services_.dialogs, *context_.window.resultBox, *this,
-                     steps);
-}
-
-void MainWindow::commandsEnded() {
-    if (!restoreWaiting_ || commandHost().running() > 0) return;
-    restoreWaiting_ = false;
-    commandHost().clearStop();
-    restoreCatalogue();
+    RestoreCatalogue(chosen, context_.runDirectory, *context_.window.resultBox, *this, steps);
 }
 
 void MainWindow::stopAndQuit() {

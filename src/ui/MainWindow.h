@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,15 +63,18 @@ class MainWindow : public CommandWindow, public BusyState {
   private:
     MainWindow(const std::string& runDirectory, WindowServices services);
     void buildControls();
-    // "恢复": replaces the catalogue by a chosen backup once no command holds it.
+    // "恢复": asks first, with no effect on running commands; once the restore is certain, the
+    // running commands are stopped and the catalogue is swapped when they have ended.
     void restoreCatalogue();
+    void swapCatalogue();
     void bindContext();
     // "图片选择" of either window: the picture window, opened or brought to the front.
     PictureView& openPictureWindow();
 
     WindowServices services_;
     std::unique_ptr<RunLock> runLock_;
-    bool restoreWaiting_ = false;
+    // The file a confirmed restore swaps in once the running commands have ended.
+    std::optional<std::string> restoreChosen_;
     std::vector<std::unique_ptr<TextBox>> textBoxes_;
     std::unique_ptr<CheckBox> showProgress_;
     std::unique_ptr<CheckBox> fuzzySearch_;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
+#include <optional>
 
 #include "WorkshopPage.h"
 #include "WorkshopServer.h"
@@ -251,14 +253,61 @@ TEST_F(CommandFrameTest, BackupAndRestoreFromTheWindowSwapTheWholeCatalogue) {
     EXPECT_EQ(main->list()->rowCount(), 3);
 }
 
-// A restore asked for while a command runs waits until that command has stopped at its next
-// item: no command holds the catalogue while it is swapped.
-TEST_F(CommandFrameTest, ARestoreDuringACommandWaitsForItToStop) {
+// "恢复" asks first and changes nothing until the restore is certain: cancelled during a
+// download that waits on a slow server, the download goes on to its end.
+TEST_F(CommandFrameTest, ARestoreCancelledDuringACommandLeavesItRunning) {
+    open(6);
+    answerAfterTheFirstAfter(6, 300ms);
+    const auto saved = [this](int n) {
+        return PathExists(ItemFolder(workshop, CatalogueText::fromAscii(code(n))).page());
+    };
+    const std::string notAStore = dir.write("notes.edb", "not a catalogue");
+    const struct {
+        const char* what;
+        std::optional<std::string> chosen;
+        std::deque<bool> answers;  // the download's question, then the restore's
+    } cancels[] = {
+        {"dialog cancelled", std::nullopt, {true}},
+        {"question cancelled", dir.file("saved.edb"), {true, false}},
+        {"not a catalogue", notAStore, {true}},
+    };
+    test::MakeEmptyCatalogue(dir.file("saved.edb"));
+    for (const auto& cancel : cancels) {
+        SCOPED_TRACE(cancel.what);
+        for (int n = 1; n <= 6; ++n) {
+            DeleteFile(ItemFolder(workshop, CatalogueText::fromAscii(code(n))).page());
+        }
+        dialogs.paths = {cancel.chosen};
+        dialogs.answers = cancel.answers;
+        pump.onceAfter([&] { return saved(1); },
+                       [this] {
+                           QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_恢复"),
+                                             Qt::LeftButton);
+                       });
+        QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_下载网页源码"),
+                          Qt::LeftButton);
+        test::SettleEvents();
+        EXPECT_TRUE(dialogs.paths.empty());
+        EXPECT_TRUE(dialogs.answers.empty());
+        EXPECT_TRUE(main->context().window.resultBox->text().ends_with("共下载文档6个"))
+            << main->context().window.resultBox->text();
+        for (int n = 1; n <= 6; ++n) EXPECT_TRUE(saved(n)) << n;
+        EXPECT_EQ(main->list()->rowCount(), 6);
+    }
+}
+
+// Once the restore is certain, the running command stops at its next item and the catalogue is
+// swapped after it has: no command holds the catalogue while it is swapped.
+TEST_F(CommandFrameTest, ARestoreConfirmedDuringACommandSwapsOnceItHasStopped) {
     open(6);
     const std::string backup = dir.file("saved.edb");
     dialogs.paths = {backup};
     dialogs.answers = {true};
     QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_备份"), Qt::LeftButton);
+    {
+        auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
+        ASSERT_TRUE(catalogue->addRecord(7, CatalogueText::fromAscii("999")));
+    }
 
     dialogs.answers = {true, true};
     dialogs.paths = {backup};
@@ -269,13 +318,20 @@ TEST_F(CommandFrameTest, ARestoreDuringACommandWaitsForItToStop) {
         },
         [this] {
             QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_恢复"), Qt::LeftButton);
-            // Nothing was asked yet: the restore waits for the download.
-            EXPECT_EQ(dialogs.paths.size(), 1u);
+            // Asked at once; the swap waits for the download.
+            EXPECT_TRUE(dialogs.paths.empty());
+            EXPECT_TRUE(dialogs.answers.empty());
+            EXPECT_EQ(ModCatalogue::open(CataloguePath(dir.path()), nullptr)->recordCount(), 7);
         });
+    const auto started = std::chrono::steady_clock::now();
     QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_下载网页源码"), Qt::LeftButton);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     EXPECT_TRUE(main->context().window.resultBox->text().ends_with("共下载文档1个"));
     test::SettleEvents();
-    EXPECT_TRUE(dialogs.paths.empty());  // the restore ran once the download had ended
+    EXPECT_TRUE(main->context().window.resultBox->text().ends_with("\r\n已成功恢复数据库文件" +
+                                                                   backup + "。"));
+    EXPECT_EQ(ModCatalogue::open(CataloguePath(dir.path()), nullptr)->recordCount(), 6);
+    EXPECT_EQ(main->list()->rowCount(), 6);
     EXPECT_TRUE(main->isVisible());
     // Later commands are not stopped by the restore's request.
     dialogs.answers = {true};
@@ -455,6 +511,37 @@ TEST_F(CopyCommandTest, AStopSignalStopsEveryWindowsCopyWithoutAsking) {
         EXPECT_NE(results->find("复制已停止！"), std::string::npos) << *results;
         expectNoCutFile(target);
     }
+}
+
+// A restore confirmed during EditWindow's copy stops the copy like any command; the swap, which
+// closes EditWindow, comes once the copy has reported.
+TEST_F(CopyCommandTest, ARestoreSwapsOnceTheCopiesHaveStopped) {
+    openLargeItems();
+    const std::string backup = dir.file("saved.edb");
+    dialogs.paths = {backup};
+    dialogs.answers = {true};
+    QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_备份"), Qt::LeftButton);
+    {
+        auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
+        ASSERT_TRUE(catalogue->addRecord(3, CatalogueText::fromAscii("999")));
+    }
+
+    const auto editResults = watchResults(edit);
+    const std::string target = startCopy(edit, "restored");
+    dialogs.paths = {backup};
+    dialogs.answers = {true};
+    QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_恢复"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.answers.empty());
+    EXPECT_TRUE(edit);  // the swap waits for the copy
+    EXPECT_EQ(ModCatalogue::open(CataloguePath(dir.path()), nullptr)->recordCount(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit; }, 60000));
+    EXPECT_NE(editResults->find("复制已停止！"), std::string::npos) << *editResults;
+    expectNoCutFile(target);
+    EXPECT_TRUE(main->context().window.resultBox->text().ends_with("\r\n已成功恢复数据库文件" +
+                                                                   backup + "。"));
+    EXPECT_EQ(ModCatalogue::open(CataloguePath(dir.path()), nullptr)->recordCount(), 2);
+    EXPECT_EQ(main->list()->rowCount(), 2);
+    EXPECT_TRUE(main->isVisible());
 }
 
 }  // namespace
