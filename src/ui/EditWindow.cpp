@@ -123,7 +123,7 @@ void EditWindow::buildControls() {
                 if (!ExtractCategoriesAndDates(context_)) endProgram_();
             });
     connect(PushButton(views, "按钮_多列排序", "选择多列排序", 16, 48, 96, 24),
-            &QPushButton::clicked, this, [this] { (new SortWindow(*list_, sortState_))->show(); });
+            &QPushButton::clicked, this, [this] { openSortWindow(); });
     connect(PushButton(views, "按钮_选择显示", "显示选择项目", 16, 80, 96, 24),
             &QPushButton::clicked, this, [this] { KeepPickedRows(*context_.window.list); });
     connect(PushButton(views, "按钮_全部显示", "显示全部项目", 16, 112, 96, 24),
@@ -220,6 +220,13 @@ void EditWindow::bindContext(const Links& links) {
 
 void EditWindow::setCommandsEnabled(bool enabled) {
     for (QPushButton* button : commandButtons_) button->setEnabled(enabled);
+}
+
+void EditWindow::openSortWindow() {
+    if (!sortWindow_) sortWindow_ = new SortWindow(*list_, sortState_);
+    sortWindow_->show();
+    sortWindow_->raise();
+    sortWindow_->activateWindow();
 }
 
 }  // namespace kestavel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +22,7 @@ namespace kestavel {
 class ItemListView;
 class JumpBox;
 class NumberBox;
+class SortWindow;
 
 // The second window: a compact list of the catalogue and the commands on picked rows. It shows
 // its items in MainWindow's item view and its commands take the settings from MainWindow's
@@ -50,10 +53,13 @@ class EditWindow : public CommandWindow {
   private:
     void buildControls();
     void bindContext(const Links& links);
+    // "选择多列排序": the sort window, opened or brought to the front.
+    void openSortWindow();
 
     SortState& sortState_;
     std::function<void()> endProgram_;
     PictureWindowOpener openPictureWindow_;
+    QPointer<SortWindow> sortWindow_;
     std::vector<std::unique_ptr<TextBox>> textBoxes_;
     std::vector<std::unique_ptr<CheckBox>> checkBoxes_;
     // The category radio buttons, read by "按分类查找".

@@ -71,16 +71,21 @@ void PictureWindow::buildControls(const Links& links) {
     connect(unpick, &QPushButton::clicked, this, [this] { ClearPickMarks(*list_); });
     // Both take pictures out of the view only; no file or list row goes with them.
     connect(removeAll, &QPushButton::clicked, this, [this] { list_->removeAllRows(); });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        const int current = list_->currentRow();
-        if (current >= 0) list_->pictureModel()->removeRows(current, 1);
-    });
+    connect(remove, &QPushButton::clicked, this, [this] { removeHighlightedPictures(); });
     connect(list_, &QAbstractItemView::doubleClicked, this,
             [this] { OpenCurrentItemFolder(context_, kPictureCodeColumn); });
 }
 
 void PictureWindow::showPictures(std::vector<Thumbnail> pictures) {
     list_->pictureModel()->setPictures(std::move(pictures));
+}
+
+void PictureWindow::removeHighlightedPictures() {
+    const std::vector<int> rows = list_->highlightedRows();
+    // From the last, so the numbers of the rows still to go stay as they are.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        list_->pictureModel()->removeRows(*row, 1);
+    }
 }
 
 }  // namespace kestavel

@@ -37,6 +37,8 @@ class PictureWindow : public CommandWindow, public PictureView {
 
   private:
     void buildControls(const Links& links);
+    // "删除": takes the highlighted pictures out of the view; with none highlighted, nothing.
+    void removeHighlightedPictures();
 
     PictureListView* list_ = nullptr;
     std::vector<std::unique_ptr<TextBox>> textBoxes_;

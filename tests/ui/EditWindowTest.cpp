@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -20,6 +21,8 @@
 #include "ui/EditWindowTexts.h"
 #include "ui/ItemListView.h"
 #include "ui/MainWindow.h"
+#include "ui/ServedWindows.h"
+#include "ui/SortWindow.h"
 
 namespace kestavel {
 namespace {
@@ -221,6 +224,35 @@ TEST_F(EditWindowTest, ASecondOpenOnlyBringsTheWindowToTheFront) {
     EXPECT_EQ(main->editWindow(), edit);
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_TRUE(list->isPicked(1));
+}
+
+// A second click on "选择多列排序" brings the open SortWindow to the front.
+TEST_F(EditWindowTest, ASecondSortWindowIsNeverOpened) {
+    open(2);
+    const auto sortWindows = [] {
+        std::vector<SortWindow*> found;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* sort = qobject_cast<SortWindow*>(window)) found.push_back(sort);
+        }
+        return found;
+    };
+    click("按钮_多列排序");
+    ASSERT_EQ(sortWindows().size(), 1u);
+    QPointer<SortWindow> first = sortWindows()[0];
+    first->hide();
+    click("按钮_多列排序");
+    test::SettleEvents();
+    ASSERT_EQ(sortWindows().size(), 1u);
+    EXPECT_EQ(sortWindows()[0], first.data());
+    EXPECT_TRUE(first->isVisible());
+
+    // Once it has closed, the button opens a new one.
+    first->close();
+    test::SettleEvents();
+    EXPECT_FALSE(first);
+    click("按钮_多列排序");
+    ASSERT_EQ(sortWindows().size(), 1u);
+    delete sortWindows()[0];
 }
 
 TEST_F(EditWindowTest, HourBoxesRefuseMinusAndKeepTheUpperBoundAboveTheLower) {

@@ -261,22 +261,39 @@ TEST_F(PictureWindowTest, ChoosingReportsThisChoiceAndEveryPickInListOrder) {
     EXPECT_EQ(pictureResults(), chosen);
 }
 
-TEST_F(PictureWindowTest, RemovingPicturesTakesThemOutOfTheViewOnly) {
-    open(3, {1, 2, 3});
-    fillFromMain(1, 3);
+// "删除" takes out the highlighted pictures and no other: after a removal the view moves its
+// current entry to a neighbour, which a second press must leave alone.
+TEST_F(PictureWindowTest, RemovingPicturesTakesTheHighlightedOnesOutOfTheViewOnly) {
+    open(5, {1, 2, 3, 4, 5});
+    fillFromMain(1, 5);
     PictureListView* list = pictureWindow()->list();
-    click("按钮_删除");  // nothing is current
-    EXPECT_EQ(list->rowCount(), 3);
-    list->setCurrentRow(1);
+    click("按钮_删除");  // nothing is highlighted
+    EXPECT_EQ(list->rowCount(), 5);
+    list->setCurrentRow(0);  // current, but not highlighted
     click("按钮_删除");
-    EXPECT_EQ(captions(list), (std::vector<std::string>{"801", "803"}));
-    EXPECT_EQ(thumbnail(list, 1), MakeThumbnail(picture(3)));
+    EXPECT_EQ(list->rowCount(), 5);
+
+    // Chosen as a click chooses: current and highlighted.
+    list->setCurrentIndex(list->model()->index(1, 0));
+    click("按钮_删除");
+    EXPECT_EQ(captions(list), (std::vector<std::string>{"801", "803", "804", "805"}));
+    click("按钮_删除");
+    EXPECT_EQ(captions(list), (std::vector<std::string>{"801", "803", "804", "805"}));
+
+    list->setHighlighted(0, true);
+    list->setHighlighted(2, true);
+    click("按钮_删除");
+    EXPECT_EQ(captions(list), (std::vector<std::string>{"803", "805"}));
+    EXPECT_EQ(thumbnail(list, 1), MakeThumbnail(picture(5)));
+    click("按钮_删除");
+    EXPECT_EQ(list->rowCount(), 2);
+
     click("按钮_全部删除");
     EXPECT_EQ(list->rowCount(), 0);
     click("按钮_全选");
     EXPECT_TRUE(pictureResults().ends_with("\r\n已选择MOD个数：0"));
-    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(PathExists(picture(n))) << n;
-    EXPECT_EQ(main->list()->rowCount(), 3);
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(PathExists(picture(n))) << n;
+    EXPECT_EQ(main->list()->rowCount(), 5);
     EXPECT_TRUE(main->list()->isPicked(1));
 }
 
