@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kItems = 200;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -103,19 +103,22 @@ double CopyWithEngine(const fs::path& workshop, const fs::path& target, std::str
     test::FakeButton button;
     test::ScriptedDialogs dialogs;
     test::FakeWindowPoster poster;
+    CommandHost host;
+    CommandContext context;
+    context.window.list = &list;
+    context.window.resultBox = &resultBox;
+    context.window.progressBox = &progressBox;
+    context.window.overallBar = &overallBar;
+    context.window.fileBar = &fileBar;
+    context.window.copyButton = &button;
+    context.settings.workshopFolder = &workshopBox;
+    context.services.dialogs = &dialogs;
+    context.services.poster = &poster;
+    context.services.host = &host;
     fs::create_directories(target);
     dialogs.paths.push_back(target.string());
     dialogs.answers.push_back(true);
-    CopyEngine engine(CopyWindow{.variant = CopyVariant::Main,
-                                 .list = list,
-                                 .workshopFolder = workshopBox,
-                                 .resultBox = resultBox,
-                                 .overallBar = overallBar,
-                                 .fileBar = fileBar,
-                                 .copyButton = button,
-                                 .dialogs = dialogs,
-                                 .poster = poster,
-                                 .progressBox = &progressBox},
+    CopyEngine engine(context, CopyVariant::Main,
                       CopyPacing{.closingPause = std::chrono::milliseconds(0)});
     const auto start = Clock::now();
     engine.start();
@@ -138,15 +141,33 @@ int main() {
     std::vector<double> cp;
     std::vector<double> engine;
     std::string summary;
-    for (int round = 0; round < kRounds; ++round) {
-        // Each copy starts with no writes of the one before it still pending.
+    // Every copy starts from the same state: its own last copy removed, the other's in place, no
+    // write pending. And the two take turns to go first, since on a shared disk the second of two
+    // copies in a row is often the slower even when both are cp.
+    const auto copyWithCp = [&] {
         fs::remove_all(root / "cp");
-        fs::remove_all(root / "engine");
         std::system("sync");
         cp.push_back(CopyWithCp(workshop, root / "cp"));
+    };
+    const auto copyWithEngine = [&] {
+        fs::remove_all(root / "engine");
         std::system("sync");
         engine.push_back(CopyWithEngine(workshop, root / "engine", summary));
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            copyWithCp();
+            copyWithEngine();
+        } else {
+            copyWithEngine();
+            copyWithCp();
+        }
     }
+    // Load from other programs comes and goes over seconds: the two copies of one round meet
+    // the same load, two medians over all rounds may not.
+    std::vector<double> roundRatios;
+    for (std::size_t i = 0; i < cp.size(); ++i) roundRatios.push_back(engine[i] / cp[i]);
+    std::sort(roundRatios.begin(), roundRatios.end());
     std::sort(cp.begin(), cp.end());
     std::sort(engine.begin(), engine.end());
     const double cpMedian = cp[cp.size() / 2];
@@ -155,6 +176,7 @@ int main() {
     std::printf("copy engine: best %.3f s, median %.3f s\n", engine.front(), engineMedian);
     std::printf("ratio of medians %.2f, of bests %.2f (target at most 1.3)\n",
                 engineMedian / cpMedian, engine.front() / cp.front());
+    std::printf("median of the rounds' ratios %.2f\n", roundRatios[roundRatios.size() / 2]);
     std::printf("engine summary: %s\n", summary.c_str());
     fs::remove_all(root);
     return 0;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/JoinedList.h"
+#include "catalogue/ListShape.h"
 #include "output/CopyTarget.h"
 #include "output/ItemTree.h"
 #include "platform/FileCopy.h"
@@ -17,38 +19,46 @@
 namespace kestavel {
 namespace {
 
-// Columns of a list row: MainWindow and EditWindow show 序号 and 编码 first; a picture's only
-// text is its 编码.
-constexpr int kNumberColumn = 0;
-constexpr int kCodeColumn = 1;
-constexpr int kPictureCodeColumn = 0;
-
 // What the worker needs, taken on the window thread before it starts; nothing else is shared.
 struct CopyJob {
-    std::string workshopFolder;
+    std::string workshopFolder;  // by the name the file system knows it
+    std::string shownFolder;     // as its box shows it, for the list of failed files
     std::string target;
     std::vector<std::string> ids;
 };
 
-// The worker's side of the window: every change is posted to the window thread, and nothing is
-// posted once the window has abandoned the copy. Bar values are gathered and shown at most once
-// per interval, since each post wakes the window thread and thousands of small files would keep
-// it from anything else; a text, the summary and the end show the latest values first.
+// A stop of this copy alone (the window's stop key) or of every command of its window (a close,
+// a restore, a stop signal). The window's stop is a flag that wakes nobody, so it is passed on
+// to the copy's own stop whenever the worker asks, which it does between chunks.
+class CopyStop {
+  public:
+    CopyStop(std::stop_source own, const CommandHost* host) : own_(std::move(own)), host_(host) {}
+    bool requested() {
+        if (host_ && host_->stopRequested()) own_.request_stop();
+        return own_.stop_requested();
+    }
+    std::stop_token token() const { return own_.get_token(); }
+
+  private:
+    std::stop_source own_;
+    const CommandHost* host_;
+};
+
+// The worker's side of the window: every change is posted to the window thread. Bar values are
+// gathered and shown at most once per interval, since each post wakes the window thread and
+// thousands of small files would keep it from anything else; a text, the summary and the end
+// show the latest values first.
 class CopyReport {
   public:
-    CopyReport(const CopyWindow& window, const std::atomic<bool>& silent,
+    CopyReport(CopyVariant variant, const CommandContext& context,
                std::chrono::milliseconds barInterval)
-        : variant_(window.variant),
-          resultBox_(&window.resultBox),
-          progressBox_(window.progressBox),
-          overallBar_(&window.overallBar),
-          fileBar_(&window.fileBar),
-          copyButton_(&window.copyButton),
-          poster_(&window.poster),
-          silent_(&silent),
+        : variant_(variant),
+          resultBox_(context.window.resultBox),
+          progressBox_(context.window.progressBox),
+          overallBar_(context.window.overallBar),
+          fileBar_(context.window.fileBar),
+          poster_(context.services.poster),
           barInterval_(barInterval) {}
-
-    bool silent() const { return silent_->load(); }
 
     void stage(std::string text) {
         if (variant_ == CopyVariant::Picture) return append(std::move(text));
@@ -87,9 +97,10 @@ class CopyReport {
         post([box = progressBox_, text] { box->setText(text); });
         append("\r\n\r\n" + text);
     }
-    void enableButton() {
+    // Posted last: the work that ends the copy on the window thread.
+    void end(std::function<void()> ended) {
         showBarValues(true);
-        post([button = copyButton_] { button->setEnabled(true); });
+        post(std::move(ended));
     }
     // After the closing pause: MainWindow hides its progress display, the others empty the bars.
     void reset() {
@@ -118,9 +129,7 @@ class CopyReport {
     static int BarNumber(std::size_t value) {
         return value > INT32_MAX ? INT32_MAX : static_cast<int>(value);
     }
-    void post(std::function<void()> work) {
-        if (!silent()) poster_->post(std::move(work));
-    }
+    void post(std::function<void()> work) { poster_->post(std::move(work)); }
     void showBarValues(bool now) {
         if (!overall_.changed() && !file_.changed()) return;
         const auto time = std::chrono::steady_clock::now();
@@ -139,9 +148,7 @@ class CopyReport {
     TextBox* progressBox_;
     ProgressBar* overallBar_;
     ProgressBar* fileBar_;
-    Button* copyButton_;
     WindowPoster* poster_;
-    const std::atomic<bool>* silent_;
     std::chrono::milliseconds barInterval_;
     std::chrono::steady_clock::time_point lastBarPost_{};
     BarValue overall_;
@@ -156,15 +163,26 @@ bool PauseUnlessEnded(std::chrono::milliseconds pause, std::stop_token end) {
     return !wake.wait_for(lock, end, pause, [] { return false; });
 }
 
-void RunCopy(const CopyJob& job, CopyReport report, std::stop_token copyStop,
-             std::stop_token threadEnd, std::chrono::milliseconds closingPause) {
+std::string FailureLines(const std::vector<std::string>& failed) {
+    std::string lines = "\r\n失败文件：\r\n";
+    for (std::size_t m = 0; m < failed.size(); ++m) {
+        lines += std::to_string(m + 1) + "." + failed[m] + "\r\n";
+    }
+    return lines;
+}
+
+// Everything from the gathering to the summary; the report's end follows.
+void CopyItems(const CopyJob& job, CopyReport& report, CopyStop& stop) {
+    // Whether a stop cut the copy short; the summary then says so.
+    bool cut = false;
+    const auto cutShort = [&] { return cut = cut || stop.requested(); };
+
     report.stage("正在统计所有文件/文件夹...");
     ItemTree tree;
     for (const std::string& id : job.ids) {
-        if (IsItemFolderName(id)) GatherItemTree(job.workshopFolder, id, tree, copyStop);
+        if (cutShort()) break;
+        if (IsItemFolderName(id)) GatherItemTree(job.workshopFolder, id, tree, cutShort);
     }
-    // Whether a stop cut the copy short; the summary then says so.
-    bool cut = copyStop.stop_requested();
 
     report.stage("正在创建所需文件夹...");
     report.showBars();
@@ -172,18 +190,12 @@ void RunCopy(const CopyJob& job, CopyReport report, std::stop_token copyStop,
     std::size_t step = 0;
     // A folder that cannot be made is passed over: the files below it fail and are listed.
     for (const std::string& id : job.ids) {
-        if (copyStop.stop_requested()) {
-            cut = true;
-            break;
-        }
+        if (cutShort()) break;
         if (IsItemFolderName(id)) CreateDirectory(JoinPath(job.target, id));
         report.overall(++step);
     }
     for (const std::string& folder : tree.folders) {
-        if (copyStop.stop_requested()) {
-            cut = true;
-            break;
-        }
+        if (cutShort()) break;
         CreateDirectory(JoinPath(job.target, folder));
         report.overall(++step);
     }
@@ -192,13 +204,18 @@ void RunCopy(const CopyJob& job, CopyReport report, std::stop_token copyStop,
     report.restartOverall(tree.files.size());
     std::size_t copied = 0;
     std::vector<std::string> failed;
-    const CopyProgress progress = [&report](std::uint64_t done, std::uint64_t total) {
+    // Called after each chunk: a stop of the window reaches the file copy before the next one.
+    const CopyProgress progress = [&](std::uint64_t done, std::uint64_t total) {
         report.filePercent(PercentDone(done, total));
+        stop.requested();
     };
-    for (const std::string& file : tree.files) {
-        const std::string source = JoinPath(job.workshopFolder, file);
-        const CopyResult result =
-            CopyFileInChunks(source, JoinPath(job.target, file), progress, copyStop);
+    for (const TreeFile& file : tree.files) {
+        if (cutShort()) break;
+        const std::string source = JoinPath(job.workshopFolder, file.path);
+        const std::string target = JoinPath(job.target, file.path);
+        const CopyResult result = file.isLink
+                                      ? CopyLink(source, target)
+                                      : CopyFileInChunks(source, target, progress, stop.token());
         if (result == CopyResult::Stopped) {
             cut = true;
             break;
@@ -206,114 +223,124 @@ void RunCopy(const CopyJob& job, CopyReport report, std::stop_token copyStop,
         if (result == CopyResult::Copied) {
             ++copied;
         } else {
-            failed.push_back(source);
+            failed.push_back(JoinPath(job.shownFolder, file.path));
         }
         report.overall(copied + failed.size());
     }
-    if (report.silent()) return;
 
     const std::string counts = "成功复制文件" + std::to_string(copied) + "个，失败：" +
                                std::to_string(failed.size()) + "个。";
     report.summary((cut ? "复制已停止！" : "复制完毕！") + counts);
-    if (!failed.empty()) {
-        std::string lines = "\r\n失败文件：\r\n";
-        for (std::size_t m = 0; m < failed.size(); ++m) {
-            lines += std::to_string(m + 1) + "." + failed[m] + "\r\n";
-        }
-        report.append(std::move(lines));
-    }
-    report.enableButton();
-    // A copy started during the pause takes over the controls; this one then leaves them be.
-    if (PauseUnlessEnded(closingPause, threadEnd)) report.reset();
+    if (!failed.empty()) report.append(FailureLines(failed));
 }
 
 }  // namespace
 
-CopyEngine::CopyEngine(CopyWindow window, CopyPacing pacing) : window_(window), pacing_(pacing) {}
+CopyEngine::CopyEngine(const CommandContext& context, CopyVariant variant, CopyPacing pacing)
+    : context_(context), variant_(variant), pacing_(pacing) {}
 
 CopyEngine::~CopyEngine() {
-    abandon();
+    copyStop_.request_stop();
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
+    }
+    // Its end, posted to a window that is going too, will not come.
+    if (running()) {
+        run_->running = false;
+        if (context_.services.host) context_.services.host->end();
+    }
+}
+
+bool CopyEngine::running() const {
+    return run_ && run_->running;
 }
 
 void CopyEngine::start() {
     if (running()) return;
-    const bool picture = window_.variant == CopyVariant::Picture;
+    const WindowControls& window = context_.window;
+    Dialogs& dialogs = *context_.services.dialogs;
+    const bool picture = variant_ == CopyVariant::Picture;
 
     std::string target;
-    if (picture && window_.defaultTarget->isChecked() && !window_.targetFolderBox->text().empty()) {
-        target = window_.targetFolderBox->text();
+    if (picture && window.defaultTarget->isChecked() && !window.targetFolder->text().empty()) {
+        target = window.targetFolder->text();
     } else {
-        target = window_.dialogs.chooseFolder("选择要复制到的文件夹").value_or("");
+        target = dialogs.chooseFolder("选择要复制到的文件夹").value_or("");
         if (target.empty()) {
-            window_.dialogs.message("未选择要复制到的文件夹，按确定键返回。");
+            dialogs.message("未选择要复制到的文件夹，按确定键返回。");
             return;
         }
-        if (picture) window_.targetFolderBox->setText(target);
+        if (picture) window.targetFolder->setText(target);
     }
 
     CopyJob job;
-    std::string numbers;
-    const ItemList& list = window_.list;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        if (!list.isPicked(row)) continue;
+    std::vector<std::string> numbers;
+    for (const int row : PickedRows(*window.list)) {
         job.ids.push_back(
-            Gb18030ToUtf8(list.cell(row, picture ? kPictureCodeColumn : kCodeColumn)));
-        if (picture) continue;
-        if (!numbers.empty()) numbers += "，";
-        numbers += Gb18030ToUtf8(list.cell(row, kNumberColumn));
+            Gb18030ToUtf8(window.list->cell(row, picture ? kPictureCodeColumn : kCodeColumn)));
+        if (!picture) numbers.push_back(Gb18030ToUtf8(window.list->cell(row, kNumberColumn)));
     }
     const std::string count = std::to_string(job.ids.size());
-    window_.resultBox.append(picture ? "\r\n当前共选择MOD个数：" + count
+    window.resultBox->append(picture ? "\r\n当前共选择MOD个数：" + count
                                      : "\r\n\r\n当前共选择MOD个数：" + count + "\r\n序号是：" +
-                                           numbers);
+                                           JoinedList(numbers));
 
-    job.workshopFolder = window_.workshopFolder.text();
+    job.shownFolder = context_.settings.workshopFolder->text();
+    job.workshopFolder = WorkshopFolder(context_.settings);
     job.target = target;
     if (auto refusal = CopyTargetRefusal(target, job.workshopFolder, job.ids)) {
-        window_.dialogs.message(*refusal);
+        dialogs.message(*refusal);
         return;
     }
-    if (!window_.dialogs.confirm("已选择" + count + "个MOD，复制到" + target +
-                                 "下，将覆盖原有文件，是否继续？")) {
+    if (!dialogs.confirm("已选择" + count + "个MOD，复制到" + target +
+                         "下，将覆盖原有文件，是否继续？")) {
         return;
     }
-    window_.resultBox.append("\r\n复制到：" + target);
-    if (window_.progressBox) window_.progressBox->setVisible(true);
+    window.resultBox->append("\r\n复制到：" + target);
+    if (window.progressBox) window.progressBox->setVisible(true);
 
-    window_.copyButton.setEnabled(false);
+    window.copyButton->setEnabled(false);
     // A copy still in its closing pause ends here, leaving the progress display to this one.
     if (worker_.joinable()) {
         worker_.request_stop();
         worker_.join();
     }
     copyStop_ = std::stop_source();
-    worker_ = std::jthread(
-        [job = std::move(job), report = CopyReport(window_, silent_, pacing_.barInterval),
-         copyStop = copyStop_.get_token(), pause = pacing_.closingPause](
-            std::stop_token threadEnd) { RunCopy(job, report, copyStop, threadEnd, pause); });
-}
-
-void CopyEngine::stop() {
-    copyStop_.request_stop();
+    run_ = std::make_shared<Run>();
+    run_->running = true;
+    CommandHost* host = context_.services.host;
+    if (host) host->begin();
+    // Once the window thread has taken the summary, the button takes clicks again and the host
+    // no longer counts the copy.
+    auto ended = [run = run_, host, button = window.copyButton] {
+        if (!run->running) return;  // the engine went first and ended it
+        run->running = false;
+        button->setEnabled(true);
+        if (host) host->end();
+    };
+    worker_ = std::jthread([job = std::move(job),
+                            report = CopyReport(variant_, context_, pacing_.barInterval),
+                            stop = CopyStop(copyStop_, host), ended = std::move(ended),
+                            pause = pacing_.closingPause](std::stop_token threadEnd) mutable {
+        CopyItems(job, report, stop);
+        report.end(std::move(ended));
+        // A copy started during the pause takes over the controls; this one then leaves them
+        // be.
+        if (PauseUnlessEnded(pause, threadEnd)) report.reset();
+    });
 }
 
 bool CopyEngine::askToStop() {
-    if (!running() || !window_.dialogs.askYesNo("正在复制文件中，是否停止复制？")) return false;
-    stop();
-    return true;
-}
-
-bool CopyEngine::allowClose() {
-    if (!running()) return true;
-    if (!window_.dialogs.askYesNo("正在复制文件中，是否强制关闭？")) return false;
-    abandon();
-    return true;
-}
-
-void CopyEngine::abandon() {
-    silent_ = true;
+    if (!running() || !context_.services.dialogs->askYesNo("正在复制文件中，是否停止复制？")) {
+        return false;
+    }
     copyStop_.request_stop();
-    worker_.request_stop();
+    return true;
+}
+
+bool CopyEngine::mayClose() {
+    return !running() || context_.services.dialogs->askYesNo("正在复制文件中，是否强制关闭？");
 }
 
 }  // namespace kestavel

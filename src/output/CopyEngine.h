@@ -1,39 +1,14 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
+#include <memory>
 #include <stop_token>
 #include <thread>
 
-#include "app/Button.h"
-#include "app/CheckBox.h"
-#include "app/Dialogs.h"
-#include "app/ItemList.h"
-#include "app/ProgressBar.h"
-#include "app/TextBox.h"
-#include "app/WindowPoster.h"
+#include "app/CommandContext.h"
 #include "output/CopyVariant.h"
 
 namespace kestavel {
-
-// The controls of the window that copies. Main and Edit give their progress box; Picture gives
-// its target folder box and its "默认目标目录" check box instead.
-struct CopyWindow {
-    CopyVariant variant;
-    ItemList& list;
-    // MainWindow's workshop folder box, read when a copy starts.
-    TextBox& workshopFolder;
-    TextBox& resultBox;
-    ProgressBar& overallBar;  // 进度条1
-    ProgressBar& fileBar;     // 进度条2
-    // The window's 按钮_复制到: a copy runs exactly while it is disabled.
-    Button& copyButton;
-    Dialogs& dialogs;
-    WindowPoster& poster;
-    TextBox* progressBox = nullptr;
-    TextBox* targetFolderBox = nullptr;
-    CheckBox* defaultTarget = nullptr;
-};
 
 // How often the worker shows itself.
 struct CopyPacing {
@@ -43,16 +18,23 @@ struct CopyPacing {
     std::chrono::milliseconds barInterval{20};
 };
 
-// One window's copy of the picked items' folders into a chosen folder. The click runs on the
-// window thread; the gathering, the copying and the summary run on a worker thread, which hands
-// every change of a control to the window thread through the poster. Every file goes through a
-// temporary name and replaces an existing target only when complete.
+// One window's copy of the picked items' folders into a chosen folder: a command of its window
+// like the others. The click runs on the window thread; the gathering, the copying and the
+// summary run on a worker thread, which hands every change of a control to the window thread
+// through the context's poster. Every file goes through a temporary name and replaces an existing
+// target only when complete; a link is made again as the same link, never followed.
 //
-// The window must keep the controls and the poster alive until the engine is destroyed; the
-// destructor ends a running copy (as abandon() does) and waits for its thread.
+// The copy counts as running in the window's CommandHost from its start until the window thread
+// has taken its summary, before the closing pause. So a close, a restore or a stop signal stops
+// it as it stops the window's other commands: the copy ends between two chunks and reports what
+// it copied as "复制已停止！…", as it does when the window's stop key stopped it. The copy keeps a
+// running flag of its own and enters no busy state: copying and busy are independent.
+//
+// The window keeps the context's controls, host and poster alive until the engine is destroyed;
+// the destructor stops a running copy and waits for its thread.
 class CopyEngine {
   public:
-    explicit CopyEngine(CopyWindow window, CopyPacing pacing = {});
+    CopyEngine(const CommandContext& context, CopyVariant variant, CopyPacing pacing = {});
     ~CopyEngine();
     CopyEngine(const CopyEngine&) = delete;
     CopyEngine& operator=(const CopyEngine&) = delete;
@@ -60,25 +42,27 @@ class CopyEngine {
     // The click on 按钮_复制到: chooses the target, reports the picked items, asks, and starts the
     // worker. Does nothing while a copy of this window runs.
     void start();
-    bool running() const { return !window_.copyButton.isEnabled(); }
+    bool running() const;
 
-    // Ends a running copy between two chunks; it reports what it copied so far as its summary.
-    // Returns at once.
-    void stop();
-    // Asks whether to stop a running copy (the window's stop key); stops it on Yes.
+    // The window's stop key: asks whether to stop a running copy, and stops this copy alone on
+    // Yes.
     bool askToStop();
-    // The window's close request: while a copy runs, asks whether to close all the same; on Yes
-    // abandons the copy. False when the window is to stay open.
-    bool allowClose();
-    // The window is going away: the copy ends between two chunks, removes its temporary file and
-    // posts nothing more. Returns at once; the destructor waits for the thread.
-    void abandon();
+    // The window's close request: while a copy runs, asks whether to close all the same. On Yes
+    // the window stops its commands, this copy among them, and closes once they have ended.
+    bool mayClose();
 
   private:
-    CopyWindow window_;
+    // Shared with the copy's end, posted to the window thread, which may be run after the engine
+    // has gone where the window's poster keeps its work.
+    struct Run {
+        bool running = false;
+    };
+
+    const CommandContext& context_;
+    CopyVariant variant_;
     CopyPacing pacing_;
+    std::shared_ptr<Run> run_;
     std::stop_source copyStop_;
-    std::atomic<bool> silent_{false};
     std::jthread worker_;
 };
 

@@ -1,6 +1,7 @@
 #include "output/ItemTree.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 #include "platform/FileSystem.h"
@@ -8,23 +9,24 @@
 namespace kestavel {
 
 void GatherItemTree(const std::string& root, const std::string& relative, ItemTree& tree,
-                    std::stop_token stop) {
-    if (stop.stop_requested()) return;
+                    const std::function<bool()>& stopped) {
     std::vector<std::string> subfolders;
-    std::vector<std::string> files;
+    std::vector<TreeFile> files;
     ForEachDirectoryEntryKind(JoinPath(root, relative), [&](std::string_view name, EntryKind kind) {
         if (kind == EntryKind::Directory) {
             subfolders.emplace_back(name);
-        } else if (kind == EntryKind::Other) {
-            files.emplace_back(name);
+        } else {
+            files.push_back({JoinPath(relative, name), kind == EntryKind::Link});
         }
     });
     for (const std::string& name : subfolders) {
+        if (stopped && stopped()) return;
         std::string folder = JoinPath(relative, name);
         tree.folders.push_back(folder);
-        GatherItemTree(root, folder, tree, stop);
+        GatherItemTree(root, folder, tree, stopped);
     }
-    for (const std::string& name : files) tree.files.push_back(JoinPath(relative, name));
+    tree.files.insert(tree.files.end(), std::make_move_iterator(files.begin()),
+                      std::make_move_iterator(files.end()));
 }
 
 bool IsItemFolderName(const std::string& id) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -88,7 +90,41 @@ void SyncFolderOf(const std::string& path) {
     if (handle.valid()) ::fsync(handle.get());
 }
 
+mode_t PermissionBits(Permissions permissions, const struct stat& source, int temporary,
+                      const std::string& target) {
+    if (permissions == Permissions::OfSource) return source.st_mode & 0777;
+    struct stat replaced {};
+    if (::stat(target.c_str(), &replaced) == 0) return replaced.st_mode & 0777;
+    // The temporary file was made as 0666 less the umask.
+    struct stat made {};
+    if (::fstat(temporary, &made) != 0) return 0600;
+    return made.st_mode & 0644;
+}
+
+// The text a link holds, read whole however long it is.
+std::optional<std::string> LinkText(const std::string& link) {
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t got = ::readlink(link.c_str(), text.data(), text.size());
+        if (got < 0) return std::nullopt;
+        if (static_cast<std::size_t>(got) < text.size()) {
+            text.resize(static_cast<std::size_t>(got));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
 }  // namespace
+
+CopyResult CopyLink(const std::string& from, const std::string& to) {
+    const auto text = LinkText(from);
+    std::string temporary;
+    if (!text || !CreateLinkBeside(to, *text, temporary)) return CopyResult::Failed;
+    if (::rename(temporary.c_str(), to.c_str()) == 0) return CopyResult::Copied;
+    ::unlink(temporary.c_str());
+    return CopyResult::Failed;
+}
 
 int PercentDone(std::uint64_t done, std::uint64_t total) {
     if (total == 0 || done >= total) return 100;
@@ -97,7 +133,7 @@ int PercentDone(std::uint64_t done, std::uint64_t total) {
 
 CopyResult CopyFileInChunks(const std::string& from, const std::string& to,
                             const CopyProgress& progress, std::stop_token stop,
-                            Durability durability) {
+                            Durability durability, Permissions permissions) {
     if (stop.stop_requested()) return CopyResult::Stopped;
     // Not blocking, so that a pipe met among the files fails here instead of waiting for a writer.
     FileHandle in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -136,7 +172,7 @@ CopyResult CopyFileInChunks(const std::string& from, const std::string& to,
         if (progress) progress(done, std::max(total, done));
     }
 
-    ::fchmod(out.get(), source.st_mode & 0777);
+    ::fchmod(out.get(), PermissionBits(permissions, source, out.get(), to));
     const timespec times[2] = {source.st_atim, source.st_mtim};
     ::futimens(out.get(), times);
     const bool onDisk = durability == Durability::OnDisk;

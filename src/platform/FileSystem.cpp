@@ -92,21 +92,41 @@ bool DeleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
-int CreateFileBeside(const std::string& target, std::string& path) {
+namespace {
+
+// Tries unique names beside target until `make` makes one; make answers as open(2) does, so a
+// taken name (EEXIST) tries the next and any other failure ends the search.
+template <typename Make>
+auto MakeBeside(const std::string& target, std::string& path, Make make) {
     std::string folder = fs::path(target).parent_path().string();
     if (folder.empty()) folder = ".";
-    // Not mkstemp: its files are private to the user, and the file made here is to be seen like
-    // any other once renamed, with the permissions the user's umask gives.
     thread_local std::mt19937_64 random{std::random_device{}()};
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    decltype(make(path)) made{};
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = ".kestavel-";
         for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
         path = JoinPath(folder, name + ".part");
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        made = make(path);
+        if (made >= 0 || errno != EEXIST) return made;
     }
-    return -1;
+    return made;
+}
+
+}  // namespace
+
+int CreateFileBeside(const std::string& target, std::string& path) {
+    // Not mkstemp: its files are private to the user, and the file made here is to be seen like
+    // any other once renamed, with the permissions the user's umask gives.
+    return MakeBeside(target, path, [](const std::string& name) {
+        return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    });
+}
+
+bool CreateLinkBeside(const std::string& target, const std::string& text, std::string& path) {
+    return MakeBeside(target, path, [&text](const std::string& name) {
+               return ::symlink(text.c_str(), name.c_str());
+           }) == 0;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents) {
@@ -229,15 +249,14 @@ void ForEachDirectoryEntryKind(
     const std::function<void(std::string_view name, EntryKind kind)>& visit) {
     ForEachRawEntry(folder, [&](std::string_view name, unsigned char type) {
         if (type == DT_DIR) return visit(name, EntryKind::Directory);
-        if (type != DT_UNKNOWN && type != DT_LNK) return visit(name, EntryKind::Other);
-        const std::string path = JoinPath(folder, name);
+        if (type == DT_LNK) return visit(name, EntryKind::Link);
+        if (type != DT_UNKNOWN) return visit(name, EntryKind::Other);
         struct stat own {};
-        if (::lstat(path.c_str(), &own) != 0) return visit(name, EntryKind::Other);
-        if (S_ISDIR(own.st_mode)) return visit(name, EntryKind::Directory);
-        if (S_ISLNK(own.st_mode) && IsDirectory(path)) {
-            return visit(name, EntryKind::LinkToDirectory);
+        if (::lstat(JoinPath(folder, name).c_str(), &own) != 0) {
+            return visit(name, EntryKind::Other);
         }
-        visit(name, EntryKind::Other);
+        if (S_ISDIR(own.st_mode)) return visit(name, EntryKind::Directory);
+        visit(name, S_ISLNK(own.st_mode) ? EntryKind::Link : EntryKind::Other);
     });
 }
 

@@ -34,6 +34,9 @@ bool DeleteFile(const std::string& path);
 // and then renamed over target. Gives its descriptor, open for writing, and sets path; -1 when it
 // cannot be made.
 int CreateFileBeside(const std::string& target, std::string& path);
+// Creates a symbolic link holding `text` under a unique temporary name in the folder of target,
+// to be renamed over target, and sets path; false when it cannot be made.
+bool CreateLinkBeside(const std::string& target, const std::string& text, std::string& path);
 // Writes the whole contents under a temporary name beside the file and then puts it in place in
 // one step, so the file is never seen half written.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
@@ -68,9 +71,9 @@ bool ForEachDirectoryEntry(const std::string& folder, ListFilter filter, std::st
 
 // True when the folder can be opened for listing.
 bool CanListDirectory(const std::string& folder);
-// What a folder entry is. A symbolic link counts as what it points to, except that one pointing to
-// a folder is told apart from a real folder, so a walk of a tree can refuse to follow it.
-enum class EntryKind { Directory, LinkToDirectory, Other };
+// What a folder entry is itself: a symbolic link is a link whatever it points to (a folder, a
+// file or nothing), so a walk of a tree never follows one.
+enum class EntryKind { Directory, Link, Other };
 
 // Every entry of a folder with its kind, in the order the file system returns them, "." and ".."
 // left out. An unreadable folder gives nothing.

@@ -1,7 +1,6 @@
 #include "ui/EditWindow.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,8 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
-#include <QTimer>
 
 #include "app/HourWindow.h"
 #include "catalogue/EditList.h"
@@ -36,8 +33,6 @@
 #include "ui/QtWindowPoster.h"
 #include "ui/SortWindow.h"
 #include "ui/WidgetPlacing.h"
-#include "ui/WindowClose.h"
-#include "ui/WindowCopy.h"
 
 namespace kestavel {
 namespace {
@@ -67,25 +62,16 @@ QRadioButton* Radio(QWidget* parent, const char* name, const char* caption, int 
 }  // namespace
 
 EditWindow::EditWindow(const Links& links)
-    : host_(links.mainHost),
+    : CommandWindow(links.mainHost),
       sortState_(*links.sortState),
       endProgram_(links.endProgram),
       openPictureWindow_(links.openPictureWindow) {
     setObjectName(QStringLiteral("EditWindow"));
     setWindowTitle(QStringLiteral("Kestavel - 编辑窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
-    host_.onIdle([this] {
-        if (closing_) QTimer::singleShot(0, this, [this] { close(); });
-    });
     buildControls();
     bindContext(links);
-    copy_ = std::make_unique<WindowCopy>(
-        WindowCopy::Controls{CopyVariant::Edit, this, *list_, *context_.settings.workshopFolder,
-                             *context_.window.resultBox, bar1_, bar2_, copyButton_,
-                             *context_.services.dialogs, context_.window.progressBox});
-    connect(copyButton_, &QPushButton::clicked, this, [this] { copy_->start(); });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { copy_->askToStop(); });
+    bindCopy(CopyVariant::Edit, copyButton_, bar1_, bar2_);
     move(50, 50);
     resize(998, 619);
 }
@@ -142,7 +128,7 @@ void EditWindow::buildControls() {
                 if (!ExtractCategoriesAndDates(context_)) endProgram_();
             });
     connect(PushButton(views, "按钮_多列排序", "选择多列排序", 16, 48, 96, 24),
-            &QPushButton::clicked, this, [this] { (new SortWindow(*list_, sortState_))->show(); });
+            &QPushButton::clicked, this, [this] { openSortWindow(); });
     connect(PushButton(views, "按钮_选择显示", "显示选择项目", 16, 80, 96, 24),
             &QPushButton::clicked, this, [this] { KeepPickedRows(*context_.window.list); });
     connect(PushButton(views, "按钮_全部显示", "显示全部项目", 16, 112, 96, 24),
@@ -235,21 +221,17 @@ void EditWindow::bindContext(const Links& links) {
     context_.services.shell = links.services.shell;
     context_.services.busy = links.busy;
     context_.services.http = links.services.httpOptions;
-    context_.services.host = &host_;
-    poster_ = std::make_unique<QtWindowPoster>(this);
-    context_.services.poster = poster_.get();
 }
 
 void EditWindow::setCommandsEnabled(bool enabled) {
     for (QPushButton* button : commandButtons_) button->setEnabled(enabled);
 }
 
-void EditWindow::closeEvent(QCloseEvent* event) {
-    if (!MayCloseNow(host_, *copy_, closing_)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+void EditWindow::openSortWindow() {
+    if (!sortWindow_) sortWindow_ = new SortWindow(*list_, sortState_);
+    sortWindow_->show();
+    sortWindow_->raise();
+    sortWindow_->activateWindow();
 }
 
 }  // namespace kestavel

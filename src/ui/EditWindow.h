@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "app/CommandContext.h"
-#include "app/CommandHost.h"
 #include "find/SortState.h"
 #include "pictures/PictureFill.h"
+#include "ui/CommandWindow.h"
 #include "ui/WindowServices.h"
 
 class QCheckBox;
@@ -23,13 +22,12 @@ namespace kestavel {
 class ItemListView;
 class JumpBox;
 class NumberBox;
-class QtWindowPoster;
-class WindowCopy;
+class SortWindow;
 
 // The second window: a compact list of the catalogue and the commands on picked rows. It shows
 // its items in MainWindow's item view and its commands take the settings from MainWindow's
 // boxes and enter MainWindow's busy state; everything else in its context is its own.
-class EditWindow : public QWidget {
+class EditWindow : public CommandWindow {
     Q_OBJECT
   public:
     // What EditWindow shares with MainWindow.
@@ -47,26 +45,21 @@ class EditWindow : public QWidget {
     explicit EditWindow(const Links& links);
     ~EditWindow() override;
 
-    const CommandContext& context() const { return context_; }
     ItemListView* list() const { return list_; }
     // Off while any window's command runs: a second command started from here while the first
     // waits with events running would write the same files at the same time.
     void setCommandsEnabled(bool enabled);
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     void buildControls();
     void bindContext(const Links& links);
+    // "选择多列排序": the sort window, opened or brought to the front.
+    void openSortWindow();
 
-    CommandHost host_;
-    std::unique_ptr<QtWindowPoster> poster_;
-    CommandContext context_;
     SortState& sortState_;
     std::function<void()> endProgram_;
     PictureWindowOpener openPictureWindow_;
-    bool closing_ = false;
+    QPointer<SortWindow> sortWindow_;
     std::vector<std::unique_ptr<TextBox>> textBoxes_;
     std::vector<std::unique_ptr<CheckBox>> checkBoxes_;
     // The category radio buttons, read by "按分类查找".
@@ -87,8 +80,6 @@ class EditWindow : public QWidget {
     QPushButton* copyButton_ = nullptr;
     QProgressBar* bar1_ = nullptr;
     QProgressBar* bar2_ = nullptr;
-    // Ended, and its thread joined, before the boxes above and the widgets it posts to go.
-    std::unique_ptr<WindowCopy> copy_;
     ItemListView* list_ = nullptr;
 };
 

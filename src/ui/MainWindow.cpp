@@ -11,8 +11,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
-#include <QTimer>
 
 #include "app/CommandFrame.h"
 #include "catalogue/EditList.h"
@@ -48,8 +46,6 @@
 #include "ui/SearchBox.h"
 #include "ui/UsageText.h"
 #include "ui/WidgetPlacing.h"
-#include "ui/WindowClose.h"
-#include "ui/WindowCopy.h"
 
 namespace kestavel {
 namespace {
@@ -89,28 +85,12 @@ std::unique_ptr<MainWindow> MainWindow::create(const std::string& runDirectory,
 
 MainWindow::MainWindow(const std::string& runDirectory, WindowServices services)
     : services_(services) {
-    host_.onIdle([this] {
-        // Closed, or restored, from the event loop once the command's handler has returned.
-        if (closing_) {
-            QTimer::singleShot(0, this, [this] { close(); });
-        } else if (restoreWaiting_) {
-            restoreWaiting_ = false;
-            host_.clearStop();
-            QTimer::singleShot(0, this, [this] { restoreCatalogue(); });
-        }
-    });
     setWindowTitle(QStringLiteral("Kestavel（Wrenfold V1.82） - 主窗口"));
     setObjectName(QStringLiteral("MainWindow"));
     buildControls();
     bindContext();
     context_.runDirectory = runDirectory;
-    copy_ = std::make_unique<WindowCopy>(
-        WindowCopy::Controls{CopyVariant::Main, this, *list_, *context_.settings.workshopFolder,
-                             *context_.window.resultBox, bar1_, bar2_, copyButton_,
-                             *services_.dialogs, context_.window.progressBox});
-    connect(copyButton_, &QPushButton::clicked, this, [this] { copy_->start(); });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { copy_->askToStop(); });
+    bindCopy(CopyVariant::Main, copyButton_, bar1_, bar2_);
     move(50, 50);
     resize(1004, 834);
 }
@@ -276,9 +256,6 @@ void MainWindow::bindContext() {
     context_.services.shell = services_.shell;
     context_.services.busy = this;
     context_.services.http = services_.httpOptions;
-    context_.services.host = &host_;
-    poster_ = std::make_unique<QtWindowPoster>(this);
-    context_.services.poster = poster_.get();
 }
 
 void MainWindow::enter() {
@@ -312,7 +289,7 @@ void MainWindow::openEditWindow() {
                             context_.itemView,
                             services_,
                             this,
-                            &host_,
+                            &commandHost(),
                             &sortState_,
                             [this] { endProgram(); },
                             [this]() -> PictureView& { return openPictureWindow(); }};
@@ -329,7 +306,8 @@ void MainWindow::openEditWindow() {
 }
 
 PictureView& MainWindow::openPictureWindow() {
-    return PictureWindow::reuseOrOpen(pictureWindow_, {context_.settings, services_, &host_});
+    return PictureWindow::reuseOrOpen(pictureWindow_,
+                                      {context_.settings, services_, &commandHost()});
 }
 
 void MainWindow::endProgram() {
@@ -348,13 +326,28 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::restoreCatalogue() {
-    if (host_.running() > 0) {
-        // No command may hold the catalogue while it is swapped: the running ones stop at their
-        // next item, keeping what they did, and the restore begins once they have.
-        restoreWaiting_ = true;
-        host_.requestStop();
+    if (restoreChosen_) return;  // one restore waits already
+    restoreChosen_ = ChooseCatalogueToRestore(context_.runDirectory, *services_.dialogs,
+                                              *context_.window.resultBox);
+    if (!restoreChosen_) return;
+    if (commandHost().running() == 0) {
+        swapCatalogue();
         return;
     }
+    // No command may hold the catalogue while it is swapped: the running ones, copies among
+    // them, stop at their next item, keeping what they did, and the swap comes once they have.
+    commandHost().requestStop();
+}
+
+void MainWindow::commandsEnded() {
+    if (!restoreChosen_ || commandHost().running() > 0) return;
+    commandHost().clearStop();
+    swapCatalogue();
+}
+
+void MainWindow::swapCatalogue() {
+    const std::string chosen = *restoreChosen_;
+    restoreChosen_.reset();
     RestoreWindowSteps steps;
     // The other windows go without asking, as when MainWindow closes; their commands have ended.
     steps.beforeSwap = [this] {
@@ -367,17 +360,15 @@ void MainWindow::restoreCatalogue() {
             services_.dialogs->message("DEVodu.edb无法读取，列表未更新。\r\n(" + error + ")");
         }
     };
-    CatalogueRestore(context_.runDirectory, *services_.dialogs, *context_.window.resultBox, *this,
-                     steps);
+    RestoreCatalogue(chosen, context_.runDirectory, *context_.window.resultBox, *this, steps);
 }
 
 void MainWindow::stopAndQuit() {
-    closing_ = true;
-    close();
+    closeOnceStopped();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!MayCloseNow(host_, *copy_, closing_)) {
+    if (!mayCloseNow()) {
         event->ignore();
         return;
     }

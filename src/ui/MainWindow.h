@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/BusyState.h"
-#include "app/CommandContext.h"
-#include "app/CommandHost.h"
 #include "find/SortState.h"
 #include "platform/RunLock.h"
+#include "ui/CommandWindow.h"
 #include "ui/WindowServices.h"
 
 class QCheckBox;
@@ -34,10 +33,8 @@ class PictureView;
 class PictureWindow;
 class SearchBox;
 class TextBox;
-class QtWindowPoster;
-class WindowCopy;
 
-class MainWindow : public QWidget, public BusyState {
+class MainWindow : public CommandWindow, public BusyState {
     Q_OBJECT
   public:
     // Builds the window and runs the start-up checks; nothing when a message ended the program.
@@ -48,7 +45,6 @@ class MainWindow : public QWidget, public BusyState {
     void enter() override;
     void leave() override;
 
-    const CommandContext& context() const { return context_; }
     ItemListView* list() const { return list_; }
     EditWindow* editWindow() const;
 
@@ -60,29 +56,26 @@ class MainWindow : public QWidget, public BusyState {
     // A stop signal (SIGTERM, SIGHUP, SIGINT): the running commands stop at their next item and
     // keep what they did, then the program ends without asking anything.
     void stopAndQuit();
-    CommandHost& commandHost() { return host_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void commandsEnded() override;
 
   private:
     MainWindow(const std::string& runDirectory, WindowServices services);
     void buildControls();
-    // "恢复": replaces the catalogue by a chosen backup once no command holds it.
+    // "恢复": asks first, with no effect on running commands; once the restore is certain, the
+    // running commands are stopped and the catalogue is swapped when they have ended.
     void restoreCatalogue();
+    void swapCatalogue();
     void bindContext();
     // "图片选择" of either window: the picture window, opened or brought to the front.
     PictureView& openPictureWindow();
 
     WindowServices services_;
     std::unique_ptr<RunLock> runLock_;
-    CommandHost host_;
-    std::unique_ptr<QtWindowPoster> poster_;
-    CommandContext context_;
-    // A close was asked for: it happens once the running commands have stopped, and asks no
-    // second time.
-    bool closing_ = false;
-    bool restoreWaiting_ = false;
+    // The file a confirmed restore swaps in once the running commands have ended.
+    std::optional<std::string> restoreChosen_;
     std::vector<std::unique_ptr<TextBox>> textBoxes_;
     std::unique_ptr<CheckBox> showProgress_;
     std::unique_ptr<CheckBox> fuzzySearch_;
@@ -106,8 +99,6 @@ class MainWindow : public QWidget, public BusyState {
     QPushButton* copyButton_ = nullptr;
     QProgressBar* bar1_ = nullptr;
     QProgressBar* bar2_ = nullptr;
-    // Ended, and its thread joined, before the boxes above and the widgets it posts to go.
-    std::unique_ptr<WindowCopy> copy_;
     ItemListView* list_ = nullptr;
     QPointer<EditWindow> editWindow_;
     QPointer<PictureWindow> pictureWindow_;

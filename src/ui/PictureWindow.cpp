@@ -1,23 +1,20 @@
 #include "ui/PictureWindow.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 #include "catalogue/ListNavigation.h"
+#include "catalogue/ListShape.h"
 #include "catalogue/PickMarks.h"
 #include "output/CopyVariant.h"
 #include "ui/PictureListView.h"
 #include "ui/QtTextBoxes.h"
 #include "ui/WidgetPlacing.h"
-#include "ui/WindowClose.h"
-#include "ui/WindowCopy.h"
 
 namespace kestavel {
 
@@ -29,13 +26,10 @@ PictureWindow& PictureWindow::reuseOrOpen(QPointer<PictureWindow>& open, const L
     return *open;
 }
 
-PictureWindow::PictureWindow(const Links& links) : host_(links.mainHost) {
+PictureWindow::PictureWindow(const Links& links) : CommandWindow(links.mainHost) {
     setObjectName(QStringLiteral("PictureWindow"));
     setWindowTitle(QStringLiteral("Kestavel - 图片选择窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
-    host_.onIdle([this] {
-        if (closing_) QTimer::singleShot(0, this, [this] { close(); });
-    });
     buildControls(links);
     move(50, 50);
     resize(1072, 747);
@@ -70,22 +64,14 @@ void PictureWindow::buildControls(const Links& links) {
     context_.services.dialogs = links.services.dialogs;
     context_.services.pump = links.services.pump;
     context_.services.shell = links.services.shell;
-    context_.services.host = &host_;
-    copy_ = std::make_unique<WindowCopy>(
-        WindowCopy::Controls{CopyVariant::Picture, this, *list_, *context_.settings.workshopFolder,
-                             *context_.window.resultBox, overallBar, fileBar, copy,
-                             *context_.services.dialogs, nullptr, targetFolder, defaultTarget});
+    bindCopy(CopyVariant::Picture, copy, overallBar, fileBar, targetFolder, defaultTarget);
 
     connect(pick, &QPushButton::clicked, this, [this] { PickHighlightedPictures(context_); });
     connect(pickAll, &QPushButton::clicked, this, [this] { PickAllPictures(context_); });
     connect(unpick, &QPushButton::clicked, this, [this] { ClearPickMarks(*list_); });
-    connect(copy, &QPushButton::clicked, this, [this] { copy_->start(); });
     // Both take pictures out of the view only; no file or list row goes with them.
     connect(removeAll, &QPushButton::clicked, this, [this] { list_->removeAllRows(); });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        const int current = list_->currentRow();
-        if (current >= 0) list_->pictureModel()->removeRows(current, 1);
-    });
+    connect(remove, &QPushButton::clicked, this, [this] { removeHighlightedPictures(); });
     connect(list_, &QAbstractItemView::doubleClicked, this,
             [this] { OpenCurrentItemFolder(context_, kPictureCodeColumn); });
 }
@@ -94,12 +80,12 @@ void PictureWindow::showPictures(std::vector<Thumbnail> pictures) {
     list_->pictureModel()->setPictures(std::move(pictures));
 }
 
-void PictureWindow::closeEvent(QCloseEvent* event) {
-    if (!MayCloseNow(host_, *copy_, closing_)) {
-        event->ignore();
-        return;
+void PictureWindow::removeHighlightedPictures() {
+    const std::vector<int> rows = list_->highlightedRows();
+    // From the last, so the numbers of the rows still to go stay as they are.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        list_->pictureModel()->removeRows(*row, 1);
     }
-    event->accept();
 }
 
 }  // namespace kestavel

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,10 +64,16 @@ class CatalogueFileTest : public ::testing::Test {
         CatalogueBackup(dir.path(), dialogs, resultBox, kNow);
     }
 
+    // The restore as MainWindow runs it while no command runs.
+    void restore() {
+        if (auto chosen = ChooseCatalogueToRestore(dir.path(), dialogs, resultBox)) {
+            RestoreCatalogue(*chosen, dir.path(), resultBox, busy, steps);
+        }
+    }
     void restoreFrom(const std::string& file) {
         dialogs.paths.push_back(file);
         dialogs.answers.push_back(true);
-        CatalogueRestore(dir.path(), dialogs, resultBox, busy, steps);
+        restore();
     }
 
     test::TempDir dir;
@@ -150,7 +158,7 @@ TEST_F(CatalogueFileTest, ARestoreCancelledAtTheDialogOrTheQuestionChangesNothin
     resultBox.value.clear();
 
     dialogs.paths.push_back(std::nullopt);
-    CatalogueRestore(dir.path(), dialogs, resultBox, busy, steps);
+    restore();
     EXPECT_EQ(dialogs.asked.back().kind, "open");
     EXPECT_EQ(dialogs.asked.back().filter, "EDB数据库文件（*.edb）|*.edb|所有文件（*.*）|*.*");
     EXPECT_EQ(dialogs.asked.back().folder, dir.path());
@@ -158,7 +166,7 @@ TEST_F(CatalogueFileTest, ARestoreCancelledAtTheDialogOrTheQuestionChangesNothin
 
     dialogs.paths.push_back(backup);
     dialogs.answers.push_back(false);
-    CatalogueRestore(dir.path(), dialogs, resultBox, busy, steps);
+    restore();
     EXPECT_EQ(dialogs.asked.back().text, "      现在将恢复数据库备份文件" + backup +
                                              "到主程序目录下并覆盖当前操作数据库，是否继续？");
     EXPECT_EQ(dialogs.asked.back().title, "提示");
@@ -197,7 +205,7 @@ TEST_F(CatalogueFileTest, AFileThatIsNoCatalogueIsRefusedByNameAndChangesNothing
         SCOPED_TRACE(chosen);
         const auto chosenBefore = ReadWholeFile(chosen);
         dialogs.paths.push_back(chosen);
-        CatalogueRestore(dir.path(), dialogs, resultBox, busy, steps);
+        restore();
         ASSERT_EQ(dialogs.asked.back().kind, "message");
         EXPECT_NE(dialogs.asked.back().text.find(chosen), std::string::npos);
         EXPECT_EQ(ReadWholeFile(chosen), chosenBefore);
@@ -213,7 +221,7 @@ TEST_F(CatalogueFileTest, ChoosingTheCatalogueItselfChangesNothingAndSucceeds) {
     test::RunSql(catalogue, Records(3));
     const auto before = ReadWholeFile(catalogue);
     dialogs.paths.push_back(catalogue);
-    CatalogueRestore(dir.path(), dialogs, resultBox, busy, steps);
+    restore();
     EXPECT_EQ(resultBox.value, "\r\n已成功恢复数据库文件" + catalogue + "。");
     EXPECT_EQ(ReadWholeFile(catalogue), before);
     EXPECT_EQ(dialogs.asked.size(), 1u);
@@ -233,6 +241,44 @@ TEST_F(CatalogueFileTest, AJournalLeftByACrashOfTheOldCatalogueDoesNotReachTheRe
     EXPECT_EQ(resultBox.value.substr(resultBox.value.rfind("\r\n")),
               "\r\n已成功恢复数据库文件" + backup + "。");
     EXPECT_EQ(Contents(catalogue), saved);
+}
+
+// The restored catalogue is written to later: it keeps the permissions the catalogue had, never
+// those of the backup, which may well be read-only.
+TEST_F(CatalogueFileTest, TheRestoredCatalogueKeepsTheCataloguesPermissions) {
+    test::RunSql(catalogue, Records(3));
+    const std::string backup = dir.file("backup.edb");
+    backUpInto(backup);
+    ASSERT_EQ(::chmod(backup.c_str(), 0444), 0);
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    const struct {
+        const char* what;
+        std::optional<mode_t> before;  // nothing: no catalogue before the restore
+        mode_t after;
+    } cases[] = {
+        {"a catalogue of 0640", 0640, 0640},
+        {"a catalogue of 0600", 0600, 0600},
+        {"no catalogue", std::nullopt, 0644 & ~umask},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFile(catalogue);
+        if (c.before) {
+            test::MakeEmptyCatalogue(catalogue);
+            ASSERT_EQ(::chmod(catalogue.c_str(), *c.before), 0);
+        }
+        restoreFrom(backup);
+        struct stat restored {};
+        ASSERT_EQ(::stat(catalogue.c_str(), &restored), 0);
+        EXPECT_EQ(restored.st_mode & 07777, c.after);
+        EXPECT_EQ(Contents(catalogue).size(), 3u);
+        std::string error;
+        auto written = ModCatalogue::open(catalogue, &error);
+        ASSERT_TRUE(written) << error;
+        EXPECT_TRUE(written->addRecord(4, CatalogueText::fromAscii("4")));
+        EXPECT_TRUE(written->commit());
+    }
 }
 
 // How far a restore has written: the size of a temporary file beside the catalogue, else of the

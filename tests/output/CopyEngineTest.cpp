@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 #include "support/CatalogueFixture.h"
 #include "support/FakePorts.h"
 #include "support/FakeThreadPorts.h"
@@ -77,20 +80,24 @@ class CopyWindowFixture : public ::testing::Test {
               std::chrono::milliseconds barInterval = 0ms) {
         const bool picture = variant == CopyVariant::Picture;
         if (picture) list = test::FakeItemList(1);
+        context.window.progress = picture ? ProgressVariant::ResultBoxOnly
+                                  : variant == CopyVariant::Main
+                                      ? ProgressVariant::ShownWhileRunning
+                                      : ProgressVariant::AlwaysShown;
+        context.window.list = &list;
+        context.window.resultBox = &resultBox;
+        context.window.progressBox = picture ? nullptr : &progressBox;
+        context.window.overallBar = &overallBar;
+        context.window.fileBar = &fileBar;
+        context.window.copyButton = &button;
+        context.window.targetFolder = picture ? &targetFolderBox : nullptr;
+        context.window.defaultTarget = picture ? &defaultTarget : nullptr;
+        context.settings.workshopFolder = &workshopBox;
+        context.services.dialogs = &dialogs;
+        context.services.poster = &poster;
+        context.services.host = &host;
         engine = std::make_unique<CopyEngine>(
-            CopyWindow{.variant = variant,
-                       .list = list,
-                       .workshopFolder = workshopBox,
-                       .resultBox = resultBox,
-                       .overallBar = overallBar,
-                       .fileBar = fileBar,
-                       .copyButton = button,
-                       .dialogs = dialogs,
-                       .poster = poster,
-                       .progressBox = picture ? nullptr : &progressBox,
-                       .targetFolderBox = picture ? &targetFolderBox : nullptr,
-                       .defaultTarget = picture ? &defaultTarget : nullptr},
-            CopyPacing{.closingPause = pause, .barInterval = barInterval});
+            context, variant, CopyPacing{.closingPause = pause, .barInterval = barInterval});
     }
 
     // A list row: 序号 and 编码 in MainWindow and EditWindow, the 编码 alone in PictureWindow.
@@ -128,6 +135,8 @@ class CopyWindowFixture : public ::testing::Test {
     test::FakeButton button;
     test::ScriptedDialogs dialogs;
     test::FakeWindowPoster poster;
+    CommandHost host;
+    CommandContext context;
     std::unique_ptr<CopyEngine> engine;  // last, so it ends before the controls it uses
 };
 
@@ -148,6 +157,8 @@ TEST_F(CopyWindowFixture, CopiesThePickedTreesWholeAndCreatesTheFolderOfAMissing
 
     startInto(target);
     EXPECT_FALSE(button.enabled);
+    EXPECT_TRUE(engine->running());
+    EXPECT_EQ(host.running(), 1);
     EXPECT_TRUE(progressBox.visible);
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[0].text, "选择要复制到的文件夹");
@@ -172,6 +183,9 @@ TEST_F(CopyWindowFixture, CopiesThePickedTreesWholeAndCreatesTheFolderOfAMissing
     EXPECT_EQ(overallBar.value, 5);
     EXPECT_EQ(fileBar.value, 100);
     EXPECT_TRUE(overallBar.visible && fileBar.visible);
+    // The copy has ended before its closing pause.
+    EXPECT_FALSE(engine->running());
+    EXPECT_EQ(host.running(), 0);
 
     // MainWindow hides its progress display after the closing pause.
     ASSERT_TRUE(poster.pumpUntil([this] { return !progressBox.visible; }));
@@ -342,6 +356,72 @@ TEST_F(CopyWindowFixture, RefusesTheWorkshopFolderAndFoldersInsideAPickedItem) {
               (Snapshot{{"100", std::nullopt}, {"100/a.txt", "a"}, {"100/sub", std::nullopt}}));
 }
 
+// A workshop folder copied from a Chinese Windows keeps its GBK bytes as its name; the box shows
+// its text.
+TEST_F(CopyWindowFixture, TakesTheWorkshopFolderByItsNameOnDisk) {
+    const std::string onDisk = dir.makeFolder(Utf8ToGb18030("创意工坊").bytes());
+    ASSERT_FALSE(PathExists(dir.file("创意工坊")));
+    dir.write(Utf8ToGb18030("创意工坊").bytes() + "/100/a.txt", "a");
+    dir.write(Utf8ToGb18030("创意工坊").bytes() + "/100/sub/b.txt", "b");
+    workshopBox.value = dir.file("创意工坊");
+    addRow(1, "100");
+    open(CopyVariant::Main);
+
+    startInto(target);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(progressBox.value, Summary(2, 0));
+    EXPECT_EQ(TakeSnapshot(target), TakeSnapshot(onDisk));
+}
+
+// Links are copied as the links they are, never followed: a link back up cannot make the copy
+// endless, and one whose target is missing is copied all the same.
+TEST_F(CopyWindowFixture, RecreatesLinksAsLinksAndCountsThemAsFiles) {
+    dir.write("workshop/100/a.txt", "a");
+    dir.write("workshop/100/sub/b.txt", "b");
+    const std::map<std::string, std::string> links = {
+        {"100/to-file", "a.txt"},      {"100/to-folder", "sub"},
+        {"100/sub/up", ".."},          {"100/sub/absolute", dir.file("workshop/100/a.txt")},
+        {"100/broken", "missing.txt"},
+    };
+    for (const auto& [link, text] : links) {
+        ASSERT_EQ(::symlink(text.c_str(), JoinPath(workshop, link).c_str()), 0) << link;
+    }
+    // A link in the way of one: replaced like a file.
+    dir.makeFolder("target/100");
+    ASSERT_EQ(::symlink("elsewhere", dir.file("target/100/to-file").c_str()), 0);
+    addRow(1, "100");
+    open(CopyVariant::Main);
+
+    startInto(target);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(progressBox.value, Summary(7, 0));
+    for (const auto& [link, text] : links) {
+        const fs::path copied = fs::path(target) / link;
+        ASSERT_TRUE(fs::is_symlink(copied)) << link;
+        EXPECT_EQ(fs::read_symlink(copied).string(), text) << link;
+    }
+    EXPECT_EQ(*ReadWholeFile(dir.file("target/100/sub/b.txt")), "b");
+    EXPECT_FALSE(fs::is_symlink(dir.file("target/100/a.txt")));
+    EXPECT_FALSE(HasTemporaryFiles(target));
+}
+
+TEST_F(CopyWindowFixture, ALinkThatCannotBeMadeIsAFailedFile) {
+    dir.write("workshop/100/a.txt", "a");
+    ASSERT_EQ(::symlink("a.txt", dir.file("workshop/100/link").c_str()), 0);
+    // A folder with contents where the link should go cannot be replaced by it.
+    dir.write("target/100/link/inside.txt", "in the way");
+    addRow(1, "100");
+    open(CopyVariant::Main);
+
+    startInto(target);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(progressBox.value, Summary(1, 1));
+    EXPECT_TRUE(
+        resultBox.value.ends_with("\r\n失败文件：\r\n1." + JoinPath(workshop, "100/link") + "\r\n"))
+        << resultBox.value;
+    EXPECT_FALSE(HasTemporaryFiles(target));
+}
+
 // A tree whose small files are copied before one large file that takes several chunks.
 class StoppedCopyFixture : public CopyWindowFixture {
   protected:
@@ -379,21 +459,40 @@ TEST_F(StoppedCopyFixture, AStopEndsBetweenChunksAndReportsWhatWasCopied) {
     EXPECT_TRUE(resultBox.value.ends_with("\r\n\r\n" + Summary(3, 0, "复制已停止！")));
 }
 
-TEST_F(StoppedCopyFixture, ClosingTheWindowAsksAndOnYesEndsTheCopyWithoutASummary) {
+// A close, a restore or a stop signal asks the window's commands to stop, and the copy is one of
+// them: it ends between two chunks, reports what it copied, and only then leaves the host idle.
+TEST_F(StoppedCopyFixture, TheWindowsStopReachesTheCopyAndTheHostIdlesAfterItsSummary) {
     dialogs.answers.push_back(false);
-    EXPECT_FALSE(engine->allowClose());
+    EXPECT_FALSE(engine->mayClose());
     EXPECT_EQ(dialogs.asked.back().text, "正在复制文件中，是否强制关闭？");
-    EXPECT_TRUE(engine->running());
-
+    EXPECT_EQ(dialogs.asked.back().kind, "yesno");
     dialogs.answers.push_back(true);
-    EXPECT_TRUE(engine->allowClose());
+    EXPECT_TRUE(engine->mayClose());
+    EXPECT_TRUE(engine->running());  // the window stops it, with its other commands
+    EXPECT_EQ(host.running(), 1);
+
+    std::string shownWhenIdle;
+    host.onIdle([&] { shownWhenIdle = resultBox.value; });
+    host.requestStop();
+    poster.setLockstep(false);
+    ASSERT_TRUE(poster.pumpUntil([this] { return host.running() == 0; }));
+    expectNoCutFile();
+    const std::string summary = Summary(3, 0, "复制已停止！");
+    EXPECT_TRUE(shownWhenIdle.ends_with("\r\n\r\n" + summary)) << shownWhenIdle;
+    EXPECT_EQ(progressBox.value, summary);
+    EXPECT_FALSE(engine->running());
+    EXPECT_TRUE(button.enabled);
+}
+
+// A window destroyed under its copy (the program ending at once) still leaves its host's count
+// right, once and only once, whenever the copy's posted end would come.
+TEST_F(StoppedCopyFixture, AnEngineThatGoesDuringItsCopyEndsItInTheHost) {
     poster.setLockstep(false);
     engine.reset();
+    EXPECT_EQ(host.running(), 0);
     poster.pumpWaiting();
+    EXPECT_EQ(host.running(), 0);
     expectNoCutFile();
-    EXPECT_EQ(resultBox.value.find("复制完毕"), std::string::npos);
-    EXPECT_EQ(resultBox.value.find("复制已停止"), std::string::npos);
-    EXPECT_FALSE(button.enabled);
 }
 
 }  // namespace

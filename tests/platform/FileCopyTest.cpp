@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -116,6 +118,31 @@ TEST(FileCopy, FailsWithoutLeavingAnythingForSourcesAndTargetsThatCannotServe) {
     auto left = ListDirectory(dir.path(), ListFilter::Everything);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"file.txt", "folder", "pipe"}));
+    EXPECT_TRUE(ListDirectory(folder, ListFilter::Everything).empty());
+}
+
+// A link is copied as the text it holds, whatever that names, and replaces what stood there.
+TEST(FileCopy, CopiesALinkAsALinkNeverFollowingIt) {
+    test::TempDir dir;
+    const std::string longText = std::string(300, 'x') + "/" + std::string(300, 'y');
+    const std::string folder = dir.makeFolder("folder");
+    for (const std::string& text : {std::string("folder"), std::string(".."), longText}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const std::string from = dir.file("link");
+        const std::string to = dir.file("copy");
+        ::unlink(from.c_str());
+        ::unlink(to.c_str());
+        ASSERT_EQ(::symlink(text.c_str(), from.c_str()), 0);
+        dir.write("copy", "a file in the way");
+        ASSERT_EQ(CopyLink(from, to), CopyResult::Copied);
+        EXPECT_EQ(std::filesystem::read_symlink(to).string(), text);
+    }
+    EXPECT_EQ(CopyLink(dir.file("no-link"), dir.file("copy-2")), CopyResult::Failed);
+    EXPECT_EQ(CopyLink(dir.write("plain", "x"), dir.file("copy-3")), CopyResult::Failed);
+    EXPECT_EQ(CopyLink(dir.file("link"), dir.file("missing/copy")), CopyResult::Failed);
+    auto left = ListDirectory(dir.path(), ListFilter::Everything);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"copy", "folder", "link", "plain"}));
     EXPECT_TRUE(ListDirectory(folder, ListFilter::Everything).empty());
 }
 

@@ -71,7 +71,7 @@ TEST(FileSystem, ListsDirectoriesAndPatterns) {
     EXPECT_TRUE(ListDirectory(dir.file("missing"), ListFilter::Everything).empty());
 }
 
-TEST(FileSystem, TellsFoldersFromLinksToFolders) {
+TEST(FileSystem, TellsLinksFromWhatTheyPointTo) {
     test::TempDir dir;
     const std::string folder = dir.makeFolder("folder");
     const std::string file = dir.write("file", "x");
@@ -83,12 +83,11 @@ TEST(FileSystem, TellsFoldersFromLinksToFolders) {
     ForEachDirectoryEntryKind(dir.path(), [&](std::string_view name, EntryKind kind) {
         kinds.emplace(std::string(name), kind);
     });
-    EXPECT_EQ(kinds,
-              (std::map<std::string, EntryKind>{{"broken-link", EntryKind::Other},
-                                                {"file", EntryKind::Other},
-                                                {"file-link", EntryKind::Other},
-                                                {"folder", EntryKind::Directory},
-                                                {"folder-link", EntryKind::LinkToDirectory}}));
+    EXPECT_EQ(kinds, (std::map<std::string, EntryKind>{{"broken-link", EntryKind::Link},
+                                                       {"file", EntryKind::Other},
+                                                       {"file-link", EntryKind::Link},
+                                                       {"folder", EntryKind::Directory},
+                                                       {"folder-link", EntryKind::Link}}));
 }
 
 // Folders named by GBK bytes (copied from a Chinese Windows) are found from their UTF-8 text.

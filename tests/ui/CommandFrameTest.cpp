@@ -2,12 +2,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
 
 #include "WorkshopPage.h"
 #include "WorkshopServer.h"
@@ -248,14 +253,61 @@ TEST_F(CommandFrameTest, BackupAndRestoreFromTheWindowSwapTheWholeCatalogue) {
     EXPECT_EQ(main->list()->rowCount(), 3);
 }
 
-// A restore asked for while a command runs waits until that command has stopped at its next
-// item: no command holds the catalogue while it is swapped.
-TEST_F(CommandFrameTest, ARestoreDuringACommandWaitsForItToStop) {
+// "恢复" asks first and changes nothing until the restore is certain: cancelled during a
+// download that waits on a slow server, the download goes on to its end.
+TEST_F(CommandFrameTest, ARestoreCancelledDuringACommandLeavesItRunning) {
+    open(6);
+    answerAfterTheFirstAfter(6, 300ms);
+    const auto saved = [this](int n) {
+        return PathExists(ItemFolder(workshop, CatalogueText::fromAscii(code(n))).page());
+    };
+    const std::string notAStore = dir.write("notes.edb", "not a catalogue");
+    const struct {
+        const char* what;
+        std::optional<std::string> chosen;
+        std::deque<bool> answers;  // the download's question, then the restore's
+    } cancels[] = {
+        {"dialog cancelled", std::nullopt, {true}},
+        {"question cancelled", dir.file("saved.edb"), {true, false}},
+        {"not a catalogue", notAStore, {true}},
+    };
+    test::MakeEmptyCatalogue(dir.file("saved.edb"));
+    for (const auto& cancel : cancels) {
+        SCOPED_TRACE(cancel.what);
+        for (int n = 1; n <= 6; ++n) {
+            DeleteFile(ItemFolder(workshop, CatalogueText::fromAscii(code(n))).page());
+        }
+        dialogs.paths = {cancel.chosen};
+        dialogs.answers = cancel.answers;
+        pump.onceAfter([&] { return saved(1); },
+                       [this] {
+                           QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_恢复"),
+                                             Qt::LeftButton);
+                       });
+        QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_下载网页源码"),
+                          Qt::LeftButton);
+        test::SettleEvents();
+        EXPECT_TRUE(dialogs.paths.empty());
+        EXPECT_TRUE(dialogs.answers.empty());
+        EXPECT_TRUE(main->context().window.resultBox->text().ends_with("共下载文档6个"))
+            << main->context().window.resultBox->text();
+        for (int n = 1; n <= 6; ++n) EXPECT_TRUE(saved(n)) << n;
+        EXPECT_EQ(main->list()->rowCount(), 6);
+    }
+}
+
+// Once the restore is certain, the running command stops at its next item and the catalogue is
+// swapped after it has: no command holds the catalogue while it is swapped.
+TEST_F(CommandFrameTest, ARestoreConfirmedDuringACommandSwapsOnceItHasStopped) {
     open(6);
     const std::string backup = dir.file("saved.edb");
     dialogs.paths = {backup};
     dialogs.answers = {true};
     QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_备份"), Qt::LeftButton);
+    {
+        auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
+        ASSERT_TRUE(catalogue->addRecord(7, CatalogueText::fromAscii("999")));
+    }
 
     dialogs.answers = {true, true};
     dialogs.paths = {backup};
@@ -266,13 +318,20 @@ TEST_F(CommandFrameTest, ARestoreDuringACommandWaitsForItToStop) {
         },
         [this] {
             QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_恢复"), Qt::LeftButton);
-            // Nothing was asked yet: the restore waits for the download.
-            EXPECT_EQ(dialogs.paths.size(), 1u);
+            // Asked at once; the swap waits for the download.
+            EXPECT_TRUE(dialogs.paths.empty());
+            EXPECT_TRUE(dialogs.answers.empty());
+            EXPECT_EQ(ModCatalogue::open(CataloguePath(dir.path()), nullptr)->recordCount(), 7);
         });
+    const auto started = std::chrono::steady_clock::now();
     QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_下载网页源码"), Qt::LeftButton);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     EXPECT_TRUE(main->context().window.resultBox->text().ends_with("共下载文档1个"));
     test::SettleEvents();
-    EXPECT_TRUE(dialogs.paths.empty());  // the restore ran once the download had ended
+    EXPECT_TRUE(main->context().window.resultBox->text().ends_with("\r\n已成功恢复数据库文件" +
+                                                                   backup + "。"));
+    EXPECT_EQ(ModCatalogue::open(CataloguePath(dir.path()), nullptr)->recordCount(), 6);
+    EXPECT_EQ(main->list()->rowCount(), 6);
     EXPECT_TRUE(main->isVisible());
     // Later commands are not stopped by the restore's request.
     dialogs.answers = {true};
@@ -334,58 +393,155 @@ TEST(QtFileFilter, TurnsCaptionAndPatternPairsIntoQtFilters) {
     EXPECT_EQ(QtFileFilter(""), QString());
 }
 
-// Closing a window while its copy runs: No lets the copy go on to its summary; Yes ends it, and
-// no file stands cut under its real name.
-TEST_F(CommandFrameTest, ClosingDuringACopyAsksAndYesEndsItWithoutCutFiles) {
-    open(2);
-    const std::string big(16 * 1024 * 1024, 'k');
-    for (int n = 1; n <= 2; ++n)
-        WriteWholeFile(JoinPath(JoinPath(workshop, code(n)), "big.crp"), big);
-    openEditWindow();
-    auto waitForCopy = [](QPushButton* button) {
-        for (int i = 0; i < 2000 && !button->isEnabled(); ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
+// The copies of the windows, over items whose one file takes many chunks to copy.
+class CopyCommandTest : public CommandFrameTest {
+  protected:
+    void openLargeItems() {
+        open(2);
+        for (int n = 1; n <= 2; ++n) {
+            WriteWholeFile(JoinPath(JoinPath(workshop, code(n)), "big.crp"), large);
         }
-        return button->isEnabled();
-    };
-    for (QWidget* window : {static_cast<QWidget*>(edit), static_cast<QWidget*>(main.get())}) {
-        SCOPED_TRACE(window->objectName().toStdString());
-        auto* copyButton = test::Child<QPushButton>(window, "按钮_复制到");
+        openEditWindow();
+    }
+    // Picks every row of the window and starts its copy into a new folder named after it and
+    // `what`; gives the folder.
+    std::string startCopy(QWidget* window, const std::string& what) {
         QTest::mouseClick(
             test::Child<QPushButton>(window, window == edit ? "按钮_全选" : "按钮_全部选择"),
             Qt::LeftButton);
-        const std::string target = dir.makeFolder(window->objectName().toStdString() + "-target");
-
-        dialogs.paths = {target};
-        dialogs.answers = {true, false};  // copy: OK; close: No
-        QTest::mouseClick(copyButton, Qt::LeftButton);
-        ASSERT_FALSE(copyButton->isEnabled());
-        EXPECT_FALSE(window->close());
-        ASSERT_TRUE(waitForCopy(copyButton));
+        const std::string target = dir.makeFolder(window->objectName().toStdString() + "-" + what);
+        dialogs.paths.push_back(target);
+        dialogs.answers.push_back(true);
+        QTest::mouseClick(test::Child<QPushButton>(window, "按钮_复制到"), Qt::LeftButton);
+        EXPECT_FALSE(test::Child<QPushButton>(window, "按钮_复制到")->isEnabled());
+        return target;
+    }
+    // Everything the window's result box shows, kept after the window has gone.
+    std::shared_ptr<std::string> watchResults(QWidget* window) {
+        auto shown = std::make_shared<std::string>();
+        auto* box = test::Child<QPlainTextEdit>(window, "编辑框_查找结果");
+        QObject::connect(box, &QPlainTextEdit::textChanged, box,
+                         [box, shown] { *shown = box->toPlainText().toStdString(); });
+        return shown;
+    }
+    // Each copied file is whole, and no temporary file is left.
+    void expectNoCutFile(const std::string& target) {
         for (int n = 1; n <= 2; ++n) {
-            EXPECT_EQ(ReadWholeFile(JoinPath(JoinPath(target, code(n)), "big.crp")), big);
+            const std::string copied = JoinPath(JoinPath(target, code(n)), "big.crp");
+            if (PathExists(copied)) {
+                EXPECT_TRUE(ReadWholeFile(copied) == large) << copied;
+            }
+            EXPECT_TRUE(
+                ListDirectory(JoinPath(target, code(n)), ListFilter::Everything, ".kestavel-*")
+                    .empty());
+        }
+    }
+
+    // Large enough that a stop asked for right after the start finds the copy running.
+    const std::string large = std::string(std::size_t{48} << 20, 'k');
+};
+
+// A window's close during its copy: No keeps the window and the copy, which ends with its normal
+// summary; Yes stops the copy between two chunks, as the window's other commands stop, and the
+// window closes only once the copy has reported what it copied.
+TEST_F(CopyCommandTest, ClosingDuringACopyAsksAndYesClosesOnceTheCopyHasStopped) {
+    openLargeItems();
+    for (QWidget* window : {static_cast<QWidget*>(edit), static_cast<QWidget*>(main.get())}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        QPointer<QWidget> alive = window;
+        auto* copyButton = test::Child<QPushButton>(window, "按钮_复制到");
+        const auto results = watchResults(window);
+
+        const std::string kept = startCopy(window, "kept");
+        dialogs.answers.push_back(false);  // close: No
+        EXPECT_FALSE(window->close());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return copyButton->isEnabled(); }, 60000));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_NE(results->find("复制完毕！成功复制文件2个，失败：0个。"), std::string::npos);
+        for (int n = 1; n <= 2; ++n) {
+            EXPECT_TRUE(ReadWholeFile(JoinPath(JoinPath(kept, code(n)), "big.crp")) == large);
         }
 
-        const std::string second = dir.makeFolder(window->objectName().toStdString() + "-ended");
-        dialogs.paths = {second};
-        dialogs.answers = {true, true};  // copy: OK; close: Yes
-        QTest::mouseClick(copyButton, Qt::LeftButton);
-        ASSERT_FALSE(copyButton->isEnabled());
-        EXPECT_TRUE(window->close());
+        const std::string stopped = startCopy(window, "stopped");
+        dialogs.answers.push_back(true);  // close: Yes
+        EXPECT_FALSE(window->close());    // not under its copy
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || !window->isVisible(); }, 60000));
         EXPECT_TRUE(dialogs.answers.empty());
-        test::SettleEvents();
+        EXPECT_NE(results->find("复制已停止！成功复制文件"), std::string::npos) << *results;
+        expectNoCutFile(stopped);
     }
     EXPECT_FALSE(edit);
-    main.reset();  // joins the copy's thread
-    for (const char* folder : {"MainWindow-ended", "EditWindow-ended"}) {
-        for (int n = 1; n <= 2; ++n) {
-            const std::string copied = JoinPath(JoinPath(dir.file(folder), code(n)), "big.crp");
-            if (PathExists(copied)) {
-                EXPECT_EQ(ReadWholeFile(copied), big) << copied;
-            }
-        }
+}
+
+// MainWindow takes EditWindow along without asking about its copy: EditWindow goes, and
+// MainWindow closes, once the copy has stopped.
+TEST_F(CopyCommandTest, ClosingMainWindowStopsEditWindowsCopyWithoutAsking) {
+    openLargeItems();
+    const auto editResults = watchResults(edit);
+    const std::string target = startCopy(edit, "closed");
+    const std::size_t asked = dialogs.asked.size();
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(edit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 60000));
+    EXPECT_FALSE(edit);
+    EXPECT_EQ(dialogs.asked.size(), asked);
+    EXPECT_NE(editResults->find("复制已停止！"), std::string::npos) << *editResults;
+    expectNoCutFile(target);
+}
+
+// A stop signal reaches the copies as it reaches every command: the program ends without a
+// question once they have stopped.
+TEST_F(CopyCommandTest, AStopSignalStopsEveryWindowsCopyWithoutAsking) {
+    openLargeItems();
+    const auto editResults = watchResults(edit);
+    const auto mainResults = watchResults(main.get());
+    const std::string editTarget = startCopy(edit, "signalled");
+    const std::string mainTarget = startCopy(main.get(), "signalled");
+    const std::size_t asked = dialogs.asked.size();
+    main->commandHost().stopFlag() = true;  // what the signal handler sets
+    main->stopAndQuit();
+    EXPECT_TRUE(edit);
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 60000));
+    EXPECT_FALSE(edit);
+    EXPECT_EQ(dialogs.asked.size(), asked);
+    for (const auto& [results, target] :
+         {std::pair{editResults, editTarget}, std::pair{mainResults, mainTarget}}) {
+        EXPECT_NE(results->find("复制已停止！"), std::string::npos) << *results;
+        expectNoCutFile(target);
     }
+}
+
+// A restore confirmed during EditWindow's copy stops the copy like any command; the swap, which
+// closes EditWindow, comes once the copy has reported.
+TEST_F(CopyCommandTest, ARestoreSwapsOnceTheCopiesHaveStopped) {
+    openLargeItems();
+    const std::string backup = dir.file("saved.edb");
+    dialogs.paths = {backup};
+    dialogs.answers = {true};
+    QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_备份"), Qt::LeftButton);
+    {
+        auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
+        ASSERT_TRUE(catalogue->addRecord(3, CatalogueText::fromAscii("999")));
+    }
+
+    const auto editResults = watchResults(edit);
+    const std::string target = startCopy(edit, "restored");
+    dialogs.paths = {backup};
+    dialogs.answers = {true};
+    QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_恢复"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.answers.empty());
+    EXPECT_TRUE(edit);  // the swap waits for the copy
+    EXPECT_EQ(ModCatalogue::open(CataloguePath(dir.path()), nullptr)->recordCount(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit; }, 60000));
+    EXPECT_NE(editResults->find("复制已停止！"), std::string::npos) << *editResults;
+    expectNoCutFile(target);
+    EXPECT_TRUE(main->context().window.resultBox->text().ends_with("\r\n已成功恢复数据库文件" +
+                                                                   backup + "。"));
+    EXPECT_EQ(ModCatalogue::open(CataloguePath(dir.path()), nullptr)->recordCount(), 2);
+    EXPECT_EQ(main->list()->rowCount(), 2);
+    EXPECT_TRUE(main->isVisible());
 }
 
 }  // namespace

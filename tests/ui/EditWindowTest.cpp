@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -21,6 +23,8 @@
 #include "ui/ItemListView.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowPump.h"
+#include "ui/ServedWindows.h"
+#include "ui/SortWindow.h"
 
 namespace kestavel {
 namespace {
@@ -225,6 +229,35 @@ TEST_F(EditWindowTest, ASecondOpenOnlyBringsTheWindowToTheFront) {
     EXPECT_TRUE(list->isPicked(1));
 }
 
+// A second click on "选择多列排序" brings the open SortWindow to the front.
+TEST_F(EditWindowTest, ASecondSortWindowIsNeverOpened) {
+    open(2);
+    const auto sortWindows = [] {
+        std::vector<SortWindow*> found;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* sort = qobject_cast<SortWindow*>(window)) found.push_back(sort);
+        }
+        return found;
+    };
+    click("按钮_多列排序");
+    ASSERT_EQ(sortWindows().size(), 1u);
+    QPointer<SortWindow> first = sortWindows()[0];
+    first->hide();
+    click("按钮_多列排序");
+    test::SettleEvents();
+    ASSERT_EQ(sortWindows().size(), 1u);
+    EXPECT_EQ(sortWindows()[0], first.data());
+    EXPECT_TRUE(first->isVisible());
+
+    // Once it has closed, the button opens a new one.
+    first->close();
+    test::SettleEvents();
+    EXPECT_FALSE(first);
+    click("按钮_多列排序");
+    ASSERT_EQ(sortWindows().size(), 1u);
+    delete sortWindows()[0];
+}
+
 TEST_F(EditWindowTest, HourBoxesRefuseMinusAndKeepTheUpperBoundAboveTheLower) {
     open(1);
     auto* least = editChild<QLineEdit>("编辑框_最少时间");
@@ -265,8 +298,7 @@ TEST_F(EditWindowTest, ClosingGivesTheFrontBackAndMainWindowTakesItAlong) {
 
     QTest::mouseClick(mainChild<QPushButton>("按钮_新窗口"), Qt::LeftButton);
     ASSERT_TRUE(main->editWindow());
-    main->editWindow()->findChild<QPushButton*>(QStringLiteral("按钮_复制到"))->setEnabled(false);
-    EXPECT_TRUE(main->close());  // EditWindow's own copy is not asked about
+    EXPECT_TRUE(main->close());  // during a copy as well: see CopyCommandTest
     EXPECT_FALSE(main->editWindow());
     EXPECT_TRUE(dialogs.asked.empty());
 }

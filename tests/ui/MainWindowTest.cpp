@@ -204,25 +204,14 @@ TEST_F(MainWindowTest, ShowsTheCatalogueItStartsWith) {
     EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
 }
 
-TEST_F(MainWindowTest, ClosingAsksOnlyWhileACopyRuns) {
+// Closes during a copy are in CopyCommandTest.
+TEST_F(MainWindowTest, ClosingWithNothingRunningAsksNothing) {
     auto window = create();
     ASSERT_TRUE(window);
     window->show();
     EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(dialogs.asked.empty());
-    window.reset();  // releases the run folder for the next program
-
-    auto copying = create();
-    ASSERT_TRUE(copying);
-    copying->show();
-    child<QPushButton>(*copying, "按钮_复制到")->setEnabled(false);
-    dialogs.answers = {false, true};
-    EXPECT_FALSE(copying->close());
-    EXPECT_TRUE(copying->isVisible());
-    EXPECT_TRUE(copying->close());
-    ASSERT_EQ(dialogs.asked.size(), 2u);
-    EXPECT_EQ(dialogs.asked[0].text, "正在复制文件中，是否强制关闭？");
-    EXPECT_EQ(dialogs.asked[0].kind, "yesno");
 }
 
 }  // namespace

@@ -262,22 +262,39 @@ TEST_F(PictureWindowTest, ChoosingReportsThisChoiceAndEveryPickInListOrder) {
     EXPECT_EQ(pictureResults(), chosen);
 }
 
-TEST_F(PictureWindowTest, RemovingPicturesTakesThemOutOfTheViewOnly) {
-    open(3, {1, 2, 3});
-    fillFromMain(1, 3);
+// "删除" takes out the highlighted pictures and no other: after a removal the view moves its
+// current entry to a neighbour, which a second press must leave alone.
+TEST_F(PictureWindowTest, RemovingPicturesTakesTheHighlightedOnesOutOfTheViewOnly) {
+    open(5, {1, 2, 3, 4, 5});
+    fillFromMain(1, 5);
     PictureListView* list = pictureWindow()->list();
-    click("按钮_删除");  // nothing is current
-    EXPECT_EQ(list->rowCount(), 3);
-    list->setCurrentRow(1);
+    click("按钮_删除");  // nothing is highlighted
+    EXPECT_EQ(list->rowCount(), 5);
+    list->setCurrentRow(0);  // current, but not highlighted
     click("按钮_删除");
-    EXPECT_EQ(captions(list), (std::vector<std::string>{"801", "803"}));
-    EXPECT_EQ(thumbnail(list, 1), MakeThumbnail(picture(3)));
+    EXPECT_EQ(list->rowCount(), 5);
+
+    // Chosen as a click chooses: current and highlighted.
+    list->setCurrentIndex(list->model()->index(1, 0));
+    click("按钮_删除");
+    EXPECT_EQ(captions(list), (std::vector<std::string>{"801", "803", "804", "805"}));
+    click("按钮_删除");
+    EXPECT_EQ(captions(list), (std::vector<std::string>{"801", "803", "804", "805"}));
+
+    list->setHighlighted(0, true);
+    list->setHighlighted(2, true);
+    click("按钮_删除");
+    EXPECT_EQ(captions(list), (std::vector<std::string>{"803", "805"}));
+    EXPECT_EQ(thumbnail(list, 1), MakeThumbnail(picture(5)));
+    click("按钮_删除");
+    EXPECT_EQ(list->rowCount(), 2);
+
     click("按钮_全部删除");
     EXPECT_EQ(list->rowCount(), 0);
     click("按钮_全选");
     EXPECT_TRUE(pictureResults().ends_with("\r\n已选择MOD个数：0"));
-    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(PathExists(picture(n))) << n;
-    EXPECT_EQ(main->list()->rowCount(), 3);
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(PathExists(picture(n))) << n;
+    EXPECT_EQ(main->list()->rowCount(), 5);
     EXPECT_TRUE(main->list()->isPicked(1));
 }
 
@@ -294,11 +311,12 @@ TEST_F(PictureWindowTest, ADoubleClickOpensTheItemsFolder) {
     EXPECT_EQ(shell.opened[0], JoinPath(workshop, "803"));
 }
 
-// The copy button is given back only when the window thread has run the copy's end, so the
-// copy counts as running until events run.
-TEST_F(PictureWindowTest, ClosingDuringItsCopyAsksAndYesEndsTheCopy) {
+// The copy counts as running until the window thread has taken its end; a close answered Yes
+// stops it, and the window goes once it has reported.
+TEST_F(PictureWindowTest, ClosingDuringItsCopyAsksAndYesClosesOnceTheCopyHasStopped) {
     open(2, {1, 2});
-    dir.write("workshop/801/data.bin", std::string(100000, 'x'));
+    const std::string large(std::size_t{48} << 20, 'x');
+    dir.write("workshop/801/data.bin", large);
     const std::string target = dir.makeFolder("target");
     fillFromMain(1, 2);
     QPointer<PictureWindow> window = pictureWindow();
@@ -306,6 +324,10 @@ TEST_F(PictureWindowTest, ClosingDuringItsCopyAsksAndYesEndsTheCopy) {
     child<QCheckBox>(window, "选择框_默认目标目录")->setChecked(true);
     click("按钮_全选");
     auto* copy = child<QPushButton>(window, "按钮_复制到");
+    auto* resultBox = child<QPlainTextEdit>(window, "编辑框_查找结果");
+    std::string results;
+    QObject::connect(resultBox, &QPlainTextEdit::textChanged, resultBox,
+                     [&] { results = resultBox->toPlainText().toStdString(); });
 
     dialogs.answers = {true, false};  // copy: OK; close: No
     click("按钮_复制到");
@@ -314,20 +336,23 @@ TEST_F(PictureWindowTest, ClosingDuringItsCopyAsksAndYesEndsTheCopy) {
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked[1].text, "正在复制文件中，是否强制关闭？");
     EXPECT_EQ(dialogs.asked[1].kind, "yesno");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return copy->isEnabled(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copy->isEnabled(); }, 60000));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(pictureResults().find("\r\n复制完毕！成功复制文件3个，失败：0个。"),
-              std::string::npos)
-        << pictureResults();
-    EXPECT_EQ(ReadWholeFile(JoinPath(target, "801/data.bin")).value_or(""),
-              std::string(100000, 'x'));
+    EXPECT_NE(results.find("\n复制完毕！成功复制文件3个，失败：0个。"), std::string::npos)
+        << results;
+    EXPECT_TRUE(ReadWholeFile(JoinPath(target, "801/data.bin")) == large);
 
+    DeleteFile(JoinPath(target, "801/data.bin"));
     dialogs.answers = {true, true};  // copy: OK; close: Yes
     click("按钮_复制到");
-    EXPECT_TRUE(window->close());
-    test::SettleEvents();
-    EXPECT_FALSE(window);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window; }, 60000));
     EXPECT_EQ(dialogs.asked.size(), 4u);
+    EXPECT_NE(results.find("\n复制已停止！成功复制文件"), std::string::npos) << results;
+    EXPECT_FALSE(PathExists(JoinPath(target, "801/data.bin")));
+    EXPECT_TRUE(
+        ListDirectory(JoinPath(target, "801"), ListFilter::Everything, ".kestavel-*").empty());
     EXPECT_TRUE(main->isVisible());
 }
 
@@ -335,7 +360,6 @@ TEST_F(PictureWindowTest, MainWindowTakesThePictureWindowAlongWithoutAsking) {
     open(1, {1});
     fillFromMain(1, 1);
     QPointer<PictureWindow> window = pictureWindow();
-    child<QPushButton>(window, "按钮_复制到")->setEnabled(false);  // as while a copy runs
     EXPECT_TRUE(main->close());
     EXPECT_FALSE(window);
     EXPECT_TRUE(dialogs.asked.empty());
