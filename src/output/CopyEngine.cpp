@@ -241,10 +241,7 @@ CopyEngine::CopyEngine(const CommandContext& context, CopyVariant variant, CopyP
 
 CopyEngine::~CopyEngine() {
     copyStop_.request_stop();
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
+    worker_.stopAndWait();
     // Its end, posted to a window that is going too, will not come.
     if (running()) {
         run_->running = false;
@@ -302,10 +299,7 @@ void CopyEngine::start() {
 
     window.copyButton->setEnabled(false);
     // A copy still in its closing pause ends here, leaving the progress display to this one.
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
+    worker_.stopAndWait();
     copyStop_ = std::stop_source();
     run_ = std::make_shared<Run>();
     run_->running = true;
@@ -319,16 +313,16 @@ void CopyEngine::start() {
         button->setEnabled(true);
         if (host) host->end();
     };
-    worker_ = std::jthread([job = std::move(job),
-                            report = CopyReport(variant_, context_, pacing_.barInterval),
-                            stop = CopyStop(copyStop_, host), ended = std::move(ended),
-                            pause = pacing_.closingPause](std::stop_token threadEnd) mutable {
-        CopyItems(job, report, stop);
-        report.end(std::move(ended));
-        // A copy started during the pause takes over the controls; this one then leaves them
-        // be.
-        if (PauseUnlessEnded(pause, threadEnd)) report.reset();
-    });
+    worker_ = WorkerPool::shared().run(
+        [job = std::move(job), report = CopyReport(variant_, context_, pacing_.barInterval),
+         stop = CopyStop(copyStop_, host), ended = std::move(ended),
+         pause = pacing_.closingPause](std::stop_token threadEnd) mutable {
+            CopyItems(job, report, stop);
+            report.end(std::move(ended));
+            // A copy started during the pause takes over the controls; this one then leaves them
+            // be.
+            if (PauseUnlessEnded(pause, threadEnd)) report.reset();
+        });
 }
 
 bool CopyEngine::askToStop() {

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <memory>
 #include <stop_token>
-#include <thread>
 
 #include "app/CommandContext.h"
+#include "app/Threads.h"
 #include "output/CopyVariant.h"
 
 namespace kestavel {
@@ -63,7 +63,7 @@ class CopyEngine {
     CopyPacing pacing_;
     std::shared_ptr<Run> run_;
     std::stop_source copyStop_;
-    std::jthread worker_;
+    PoolTask worker_;
 };
 
 }  // namespace kestavel
