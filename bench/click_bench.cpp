@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -24,7 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRecords = 100000;
 constexpr int kClicks = 1000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -91,16 +92,26 @@ int main(int argc, char** argv) {
 
     double clicks = 1e9;
     double plain = 1e9;
+    // Each round's own ratio compares two moments close together, which a machine shared with
+    // other work disturbs less than the best of each side taken from different rounds.
+    std::vector<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
         const auto start = Clock::now();
         for (int click = 0; click < kClicks; ++click) list.setCurrentRow(Row(click));
-        clicks = std::min(clicks, Seconds(start));
-        plain = std::min(plain, PlainReads(kestavel::CataloguePath(run)));
+        const double roundClicks = Seconds(start);
+        const double roundPlain = PlainReads(kestavel::CataloguePath(run));
+        clicks = std::min(clicks, roundClicks);
+        plain = std::min(plain, roundPlain);
+        ratios.push_back(roundClicks / roundPlain);
     }
+    std::sort(ratios.begin(), ratios.end());
     std::printf("%d clicks over %d records: %.3f s; plain open and read: %.3f s\n", kClicks,
                 kRecords, clicks, plain);
-    std::printf("ratio %.2f (target at most 3); description shown: %s\n", clicks / plain,
-                window->context().itemView.description->text().substr(0, 18).c_str());
+    std::printf(
+        "ratio %.2f, median of the rounds' ratios %.2f (target at most 3); "
+        "description shown: %s\n",
+        clicks / plain, ratios[ratios.size() / 2],
+        window->context().itemView.description->text().substr(0, 18).c_str());
     window.reset();
     std::filesystem::remove_all(root);
     return 0;

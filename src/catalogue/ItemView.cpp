@@ -1,5 +1,6 @@
 #include "catalogue/ItemView.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "catalogue/ItemFolder.h"
@@ -11,15 +12,21 @@
 namespace kestavel {
 namespace {
 
+constexpr std::array<Field, kDescriptionPieces> kDescriptionFields = {
+    Field::Description1, Field::Description2, Field::Description3, Field::Description4,
+    Field::Description5, Field::Description6, Field::Description7, Field::Description8};
+
+// The description pieces of record n joined; empty when the record cannot be read. One query
+// on every click: the catalogue is not opened for a command.
 CatalogueText JoinedDescription(const std::string& runDirectory, const CatalogueText& number) {
     CatalogueText joined;
-    auto catalogue = ModCatalogue::open(CataloguePath(runDirectory), nullptr);
-    if (!catalogue) return joined;
     const int record = RecordNumberOf(number);
-    if (record < 1 || record > catalogue->recordCount()) return joined;
-    catalogue->goToRecord(record);
-    for (int piece = 0; piece < kDescriptionPieces; ++piece) {
-        joined += std::get<CatalogueText>(catalogue->read(Position(Field::Description1) + piece));
+    if (record < 1) return joined;
+    const auto pieces =
+        ModCatalogue::readFields(CataloguePath(runDirectory), record, kDescriptionFields);
+    if (!pieces) return joined;
+    for (const FieldValue& piece : *pieces) {
+        if (const auto* text = std::get_if<CatalogueText>(&piece)) joined += *text;
     }
     return joined;
 }

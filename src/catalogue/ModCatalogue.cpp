@@ -161,6 +161,29 @@ std::unique_ptr<ModCatalogue> ModCatalogue::open(const std::string& path, std::s
     return catalogue;
 }
 
+std::optional<std::vector<FieldValue>> ModCatalogue::readFields(const std::string& path, int n,
+                                                                std::span<const Field> fields) {
+    if (fields.empty() || !PathExists(path) || IsDirectory(path)) return std::nullopt;
+    auto db = SqliteDatabase::open(path, SqliteDatabase::Mode::ReadOnly, nullptr);
+    if (!db) return std::nullopt;
+    std::string sql = "SELECT ";
+    for (Field field : fields) {
+        if (sql.size() > 7) sql += ", ";
+        sql += Quoted(InfoOf(Position(field)).name);
+    }
+    auto select = db->prepare(sql + " FROM ModCatalogue WHERE rowid = ?");
+    if (!select) return std::nullopt;
+    select->bindInt(1, n);
+    if (select->step() != SqliteStatement::Step::Row) return std::nullopt;
+    std::vector<FieldValue> values;
+    values.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        values.push_back(
+            ReadColumn(*select, static_cast<int>(i), InfoOf(Position(fields[i])).kind));
+    }
+    return values;
+}
+
 ModCatalogue::ModCatalogue(std::unique_ptr<SqliteDatabase> db) : db_(std::move(db)) {}
 
 ModCatalogue::~ModCatalogue() {

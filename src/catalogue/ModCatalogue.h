@@ -32,6 +32,11 @@ class ModCatalogue {
     static std::unique_ptr<ModCatalogue> open(const std::string& path, std::string* error);
     // The table layout as SQL, for the build step that produces the empty catalogue file.
     static std::string CreateTableSql();
+    // Some fields of record n, read from the file in one query without opening it for a
+    // command (no shape check, no batch): for showing one item, where a file that is not a
+    // catalogue just shows nothing. Nothing when the file or the record cannot be read.
+    static std::optional<std::vector<FieldValue>> readFields(const std::string& path, int n,
+                                                             std::span<const Field> fields);
 
     ~ModCatalogue();
     ModCatalogue(const ModCatalogue&) = delete;
