@@ -26,7 +26,8 @@ struct HttpOptions {
     // The connection stays open for the client's next fetch (HTTP/1.1 keep-alive, or HTTP/2
     // where a server offers it over TLS); off, every fetch opens a connection of its own.
     bool reuseConnections = true;
-    // Compressed bodies are asked for and decoded; off, the body is asked for as it stands.
+    // Compressed bodies are asked for; off, the body is asked for as it stands. A body that
+    // comes compressed is decoded either way.
     bool acceptCompressed = true;
     int maxRedirects = 5;
     // Time allowed to set up the connection (name look-up, TCP and TLS handshakes).
