@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <ctime>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <utility>
 
+#include "platform/BodyDecoder.h"
 #include "platform/FetchPause.h"
 
 namespace kestavel {
@@ -19,18 +24,62 @@ void InitialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// What the headers of the last response said that the fetch needs.
+struct ResponseHeaders {
+    std::chrono::seconds retryAfter{0};
+    std::string contentEncoding;
+};
+
+// Takes the body as it arrives, decoding it when the response says it is encoded, and holds it
+// under the cap.
 struct Receiver {
+    enum class Fault { None, PastCap, UnknownCoding, Corrupt };
+
+    CURL* curl;
     std::string* body;
     std::size_t cap;
-    bool overflow = false;
+    const ResponseHeaders* headers;
+    std::unique_ptr<BodyDecoder> decoder;
+    bool started = false;
+    Fault fault = Fault::None;
+
+    // False when the body is past the cap before it comes: a declared length of a plain body.
+    bool start() {
+        started = true;
+        if (!IsIdentityCoding(headers->contentEncoding)) {
+            decoder = BodyDecoder::forCoding(headers->contentEncoding);
+            if (!decoder) fault = Fault::UnknownCoding;
+            return decoder != nullptr;
+        }
+        curl_off_t declared = -1;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+        if (declared > 0 && static_cast<std::uint64_t>(declared) > cap) fault = Fault::PastCap;
+        return fault == Fault::None;
+    }
 };
 
 std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user) {
     auto* receiver = static_cast<Receiver*>(user);
     const std::size_t bytes = size * count;
+    // Any other count than the one given aborts the transfer.
+    constexpr std::size_t kAbort = 0;
+    if (bytes == 0) return 0;
+    if (!receiver->started && !receiver->start()) return kAbort;
+    if (receiver->decoder) {
+        switch (receiver->decoder->decode({data, bytes}, *receiver->body, receiver->cap)) {
+            case BodyDecoder::Status::Fine:
+                return bytes;
+            case BodyDecoder::Status::PastCap:
+                receiver->fault = Receiver::Fault::PastCap;
+                return kAbort;
+            case BodyDecoder::Status::Corrupt:
+                receiver->fault = Receiver::Fault::Corrupt;
+                return kAbort;
+        }
+    }
     if (bytes > receiver->cap - receiver->body->size()) {
-        receiver->overflow = true;
-        return 0;  // any other count than the one given aborts the transfer
+        receiver->fault = Receiver::Fault::PastCap;
+        return kAbort;
     }
     receiver->body->append(data, bytes);
     return bytes;
@@ -55,19 +104,34 @@ std::chrono::seconds ParseRetryAfter(std::string value) {
     return std::chrono::seconds{std::max<std::time_t>(date - std::time(nullptr), 0)};
 }
 
+// The value of a header line when it carries the header named (lower case, with its colon).
+std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view name) {
+    if (line.size() < name.size() ||
+        !std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        return std::nullopt;
+    }
+    std::string_view value = line.substr(name.size());
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) {
+        value.remove_suffix(1);
+    }
+    return value;
+}
+
 std::size_t ReceiveHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* retryAfter = static_cast<std::chrono::seconds*>(user);
+    auto* headers = static_cast<ResponseHeaders*>(user);
     const std::size_t bytes = size * count;
     const std::string_view line(data, bytes);
-    constexpr std::string_view kName = "retry-after:";
     if (line.substr(0, 5) == "HTTP/") {
         // A new response (after a redirect or a 100 Continue): only the last one counts.
-        *retryAfter = std::chrono::seconds{0};
-    } else if (line.size() >= kName.size() &&
-               std::equal(kName.begin(), kName.end(), line.begin(), [](char a, char b) {
-                   return a == std::tolower(static_cast<unsigned char>(b));
-               })) {
-        *retryAfter = ParseRetryAfter(std::string(line.substr(kName.size())));
+        *headers = ResponseHeaders{};
+    } else if (const auto retryAfter = HeaderValue(line, "retry-after:")) {
+        headers->retryAfter = ParseRetryAfter(std::string(*retryAfter));
+    } else if (const auto coding = HeaderValue(line, "content-encoding:")) {
+        // Several headers are codings laid over each other, which no decoder takes.
+        if (!headers->contentEncoding.empty()) headers->contentEncoding += ",";
+        headers->contentEncoding += *coding;
     }
     return bytes;
 }
@@ -157,15 +221,26 @@ std::optional<HttpResponse> HttpClient::fetch(const std::string& url) {
     curl_easy_reset(curl);
 
     HttpResponse response;
-    Receiver receiver{&response.body, options_.maxBodyBytes};
+    ResponseHeaders responseHeaders;
+    Receiver receiver{curl, &response.body, options_.maxBodyBytes, &responseHeaders, nullptr};
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = curl_slist_append(nullptr, "Accept: */*");
+    if (options_.acceptCompressed) {
+        headers = curl_slist_append(
+            headers, ("Accept-Encoding: " + std::string(BodyDecoder::kAcceptEncoding)).c_str());
+    }
 
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, options_.userAgent.c_str());
-    if (options_.http10) curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    // The receiver decodes, so that a cut encoded stream is never taken for a whole body.
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    if (!options_.reuseConnections) {
+        curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    }
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
@@ -195,27 +270,42 @@ std::optional<HttpResponse> HttpClient::fetch(const std::string& url) {
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(options_.totalTimeout));
     }
 
-    // A declared length past the cap fails before the body comes; the receiver catches the
-    // rest (chunked bodies, wrong lengths).
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(options_.maxBodyBytes));
+    // The cap counts decoded bytes, so the receiver holds it (a declared length of a plain
+    // body fails before the body comes).
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReceiveHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.retryAfter);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &responseHeaders);
 
     const auto result = static_cast<CURLcode>(perform());
     curl_slist_free_all(headers);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
 
-    if (result != CURLE_OK || receiver.overflow) {
-        lastError_ = receiver.overflow ? "the body passed the size cap"
-                     : errorText[0]    ? errorText
-                                       : curl_easy_strerror(result);
+    if (receiver.fault == Receiver::Fault::None && result == CURLE_OK && receiver.decoder &&
+        !receiver.decoder->complete()) {
+        receiver.fault = Receiver::Fault::Corrupt;
+    }
+    switch (receiver.fault) {
+        case Receiver::Fault::PastCap:
+            lastError_ = "the body passed the size cap";
+            return std::nullopt;
+        case Receiver::Fault::UnknownCoding:
+            lastError_ = "the body came in a coding this client cannot decode: " +
+                         responseHeaders.contentEncoding;
+            return std::nullopt;
+        case Receiver::Fault::Corrupt:
+            lastError_ = "the " + responseHeaders.contentEncoding + " body does not decode";
+            return std::nullopt;
+        case Receiver::Fault::None:
+            break;
+    }
+    if (result != CURLE_OK) {
+        lastError_ = errorText[0] ? errorText : curl_easy_strerror(result);
         return std::nullopt;
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    response.retryAfter = responseHeaders.retryAfter;
     return response;
 }
 

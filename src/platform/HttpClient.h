@@ -21,9 +21,14 @@ struct HttpResponse {
 };
 
 struct HttpOptions {
-    // The user agent and the protocol version the workshop pages are asked for with.
+    // The user agent the workshop pages are asked for with.
     std::string userAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
-    bool http10 = true;
+    // The connection stays open for the client's next fetch (HTTP/1.1 keep-alive, or HTTP/2
+    // where a server offers it over TLS); off, every fetch opens a connection of its own.
+    bool reuseConnections = true;
+    // Compressed bodies are asked for; off, the body is asked for as it stands. A body that
+    // comes compressed is decoded either way.
+    bool acceptCompressed = true;
     int maxRedirects = 5;
     // Time allowed to set up the connection (name look-up, TCP and TLS handshakes).
     std::chrono::milliseconds connectTimeout{15000};
@@ -42,7 +47,13 @@ struct HttpOptions {
 // A plain blocking GET over libcurl with "Accept: */*". Redirects are followed up to the limit;
 // only http and https are ever used, also on redirects; TLS certificates and host names are
 // verified. Gives nothing when the host cannot be reached, the transfer breaks off, times out,
-// or the body passes the cap; otherwise the body whatever the status.
+// the body passes the cap or does not decode; otherwise the body whatever the status.
+//
+// A client keeps its connection between fetches (one per host it spoke to), so a program that
+// fetches on N clients holds at most N connections to a server; a kept connection the server has
+// closed meanwhile is opened again by libcurl, and the fetch goes on. A compressed body is
+// decoded here, its encoded stream checked to its end, and the cap counts decoded bytes: what a
+// fetch gives is byte for byte what an uncompressed answer would have given.
 //
 // With a pause set, the client is polite to a busy server: a fetch waits while the pause runs,
 // and an answer that asks for a rest (status 429 or a Retry-After header) pauses every client

@@ -1,3 +1,5 @@
+#include "BareServer.h"
+#include "BodyEncodings.h"
 #include "platform/FetchPause.h"
 #include "platform/HttpClient.h"
 #include "support/ShortTimeouts.h"
@@ -9,7 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WorkshopServer.h"
@@ -19,6 +24,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using workshop::Answer;
+using workshop::BareServer;
+using workshop::BodyEncoding;
+using workshop::Distance;
 using workshop::WorkshopServer;
 
 Answer Body(std::string body) {
@@ -67,7 +75,8 @@ TEST_F(HttpClientTest, GetsTheBodyAndStatusWithThePagesHeaders) {
     EXPECT_EQ(seen[0].target, "/sharedfiles/filedetails/?id=1");
     EXPECT_EQ(seen[0].userAgent, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
     EXPECT_EQ(seen[0].accept, "*/*");
-    EXPECT_EQ(seen[0].version, "HTTP/1.0");
+    EXPECT_EQ(seen[0].acceptEncoding, "gzip, deflate, br, zstd");
+    EXPECT_EQ(seen[0].version, "HTTP/1.1");
 }
 
 TEST_F(HttpClientTest, AnErrorStatusStillGivesItsBody) {
@@ -285,6 +294,239 @@ TEST_F(HttpClientTest, WithoutAPauseA429IsAnsweredAsItCame) {
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
+// A body of text that compresses, as a page does, and that tells its own bytes apart.
+std::string TextBody(std::size_t size) {
+    std::string body;
+    for (std::size_t line = 0; body.size() < size; ++line) {
+        body += "<div class=\"line\">line " + std::to_string(line) + " of the page</div>\r\n";
+    }
+    body.resize(size);
+    return body;
+}
+
+TEST(HttpClientConnections, OneConnectionCarriesEveryFetchOfAClient) {
+    WorkshopServer far(Distance{});
+    far.setAnswer("/page", Body(TextBody(20000)));
+    far.setAnswer("/final", Body("arrived"));
+    Answer hop;
+    hop.redirect = far.base() + "/final";
+    far.setAnswer("/hop", hop);
+    far.setAnswer("/error", Refusal(500, ""));
+    {
+        HttpClient client(test::ShortTimeouts());
+        for (int round = 0; round < 5; ++round) {
+            for (const char* target : {"/page", "/hop", "/error", "/missing"}) {
+                ASSERT_TRUE(client.get(far.base() + target))
+                    << target << ": " << client.lastError();
+            }
+        }
+    }
+    EXPECT_EQ(far.requestCount(), 25u);  // the redirects' second requests included
+    EXPECT_EQ(far.connectionCount(), 1u);
+
+    // Today's way, for comparison: a connection of its own for every request.
+    HttpOptions options = test::ShortTimeouts();
+    options.reuseConnections = false;
+    HttpClient fresh(options);
+    for (int fetch = 0; fetch < 3; ++fetch) ASSERT_TRUE(fresh.get(far.base() + "/page"));
+    EXPECT_EQ(far.connectionCount(), 4u);
+}
+
+// However the server ends a connection, the client opens a new one for its next fetch and every
+// fetch gives its whole body.
+TEST_F(HttpClientTest, AConnectionTheServerClosesIsOpenedAgainAndNoFetchFails) {
+    const std::string body = TextBody(100000);
+    struct Case {
+        const char* name;
+        std::function<std::string()> base;  // the server to fetch from, set up
+        std::function<std::size_t()> connections;
+        int fetches;
+        std::size_t connectionsWanted;
+        std::chrono::milliseconds idleBetween{0};
+    };
+    Answer closing = Body(body);
+    closing.headers = {{"Connection", "close"}};
+    WorkshopServer closes;
+    closes.setAnswer("/page", closing);
+    server.setAnswer("/page", Body(body));
+    BareServer http10(BareServer::Manner::Http10, body);
+    BareServer atNext(BareServer::Manner::ClosesAtTheNextRequest, body);
+    const std::vector<Case> cases = {
+        {"Connection: close on every answer", [&] { return closes.base(); },
+         [&] { return closes.connectionCount(); }, 4, 4},
+        {"closed after its fifth answer", [&] { return server.base(); },
+         [&] { return server.connectionCount(); }, 12, 3},
+        {"closed when idle for a second", [&] { return server.base(); },
+         [&] { return server.connectionCount(); }, 2, 2, 1500ms},
+        {"an HTTP/1.0 server, the body ended by the close", [&] { return http10.base(); },
+         [&] { return http10.connectionCount(); }, 3, 3},
+        {"closed unanswered when the next request comes", [&] { return atNext.base(); },
+         [&] { return atNext.connectionCount(); }, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient fresh(test::ShortTimeouts());
+        const std::size_t before = c.connections();
+        for (int fetch = 0; fetch < c.fetches; ++fetch) {
+            if (fetch > 0) std::this_thread::sleep_for(c.idleBetween);
+            const auto response = fresh.get(c.base() + "/page");
+            ASSERT_TRUE(response) << "fetch " << fetch << ": " << fresh.lastError();
+            EXPECT_EQ(response->status, 200);
+            EXPECT_EQ(response->body, body);
+        }
+        EXPECT_EQ(c.connections() - before, c.connectionsWanted);
+    }
+    EXPECT_EQ(atNext.answerCount(), 4u);
+}
+
+Answer Encoded(BodyEncoding encoding, std::string bytes) {
+    Answer answer = Body(std::move(bytes));
+    answer.headers = {{"Content-Encoding", std::string(workshop::EncodingName(encoding))}};
+    return answer;
+}
+
+// A compressed body comes back byte for byte as sent before it was compressed; one that does not
+// decode to its end is no body at all.
+TEST_F(HttpClientTest, ACompressedBodyIsDecodedWholeOrGivesNothing) {
+    const std::string page = TextBody(60000);
+    for (const BodyEncoding encoding :
+         {BodyEncoding::Gzip, BodyEncoding::Deflate, BodyEncoding::Brotli, BodyEncoding::Zstd}) {
+        const std::string name(workshop::EncodingName(encoding));
+        SCOPED_TRACE(name);
+        const std::string encoded = workshop::Encode(encoding, page);
+        ASSERT_FALSE(encoded.empty());
+        ASSERT_LT(encoded.size(), page.size() / 4);
+        Answer chunked = Encoded(encoding, encoded);
+        chunked.chunked = true;
+        Answer error = Encoded(encoding, workshop::Encode(encoding, "<html>gone</html>"));
+        error.status = 404;
+        server.clearAnswers();
+        server.setAnswer("/whole", Encoded(encoding, encoded));
+        server.setAnswer("/chunked", chunked);
+        server.setAnswer("/error", error);
+        server.setAnswer("/cut", Encoded(encoding, encoded.substr(0, encoded.size() / 2)));
+        server.setAnswer("/no-end", Encoded(encoding, encoded.substr(0, encoded.size() - 4)));
+        server.setAnswer("/trailing", Encoded(encoding, encoded + "junk after the end"));
+        server.setAnswer("/garbage", Encoded(encoding, TextBody(3000)));
+
+        for (const char* whole : {"/whole", "/chunked"}) {
+            const auto response = client.get(server.base() + whole);
+            ASSERT_TRUE(response) << whole << ": " << client.lastError();
+            EXPECT_EQ(response->body, page) << whole;
+        }
+        const auto error404 = client.get(server.base() + "/error");
+        ASSERT_TRUE(error404);
+        EXPECT_EQ(error404->status, 404);
+        EXPECT_EQ(error404->body, "<html>gone</html>");
+        for (const char* broken : {"/cut", "/no-end", "/trailing", "/garbage"}) {
+            EXPECT_FALSE(client.get(server.base() + broken)) << broken;
+            EXPECT_NE(client.lastError().find(name), std::string::npos) << client.lastError();
+        }
+    }
+}
+
+TEST_F(HttpClientTest, CodingsBeyondOneKnownAreRefusedAndIdentityIsTakenAsItStands) {
+    const std::string gzipped = workshop::Encode(BodyEncoding::Gzip, "<html>page</html>");
+    // Two gzip members in a row are one body, as gzip itself reads them.
+    const std::string twoMembers = workshop::Encode(BodyEncoding::Gzip, "<html>first") +
+                                   workshop::Encode(BodyEncoding::Gzip, " second</html>");
+    struct Case {
+        const char* coding;
+        std::string body;
+        std::optional<std::string> wanted;
+    };
+    const std::vector<Case> cases = {
+        {"identity", "<html>plain</html>", "<html>plain</html>"},
+        {" GZIP ", gzipped, "<html>page</html>"},
+        {"x-gzip", gzipped, "<html>page</html>"},
+        {"gzip", twoMembers, "<html>first second</html>"},
+        {"compress", gzipped, std::nullopt},
+        {"gzip, gzip", gzipped, std::nullopt},
+        {"gzip", "", ""},  // an empty body has nothing to decode
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coding);
+        Answer answer = Body(c.body);
+        answer.headers = {{"Content-Encoding", c.coding}};
+        server.setAnswer("/coded", answer);
+        const auto response = client.get(server.base() + "/coded");
+        ASSERT_EQ(response.has_value(), c.wanted.has_value()) << client.lastError();
+        if (response) {
+            EXPECT_EQ(response->body, *c.wanted);
+        }
+    }
+}
+
+// The cap holds the decoded body: a small compressed answer that grows past it gives nothing,
+// however little came over the wire.
+TEST_F(HttpClientTest, TheSizeCapCountsDecodedBytes) {
+    HttpOptions options = test::ShortTimeouts();
+    options.maxBodyBytes = 1000;
+    HttpClient capped(options);
+    for (const BodyEncoding encoding :
+         {BodyEncoding::Gzip, BodyEncoding::Brotli, BodyEncoding::Zstd}) {
+        SCOPED_TRACE(workshop::EncodingName(encoding));
+        server.setAnswer("/exact",
+                         Encoded(encoding, workshop::Encode(encoding, std::string(1000, 'e'))));
+        server.setAnswer("/over",
+                         Encoded(encoding, workshop::Encode(encoding, std::string(1001, 'o'))));
+        server.setAnswer(
+            "/bomb", Encoded(encoding, workshop::Encode(encoding, std::string(50'000'000, '\0'))));
+        const auto exact = capped.get(server.base() + "/exact");
+        ASSERT_TRUE(exact) << capped.lastError();
+        EXPECT_EQ(exact->body, std::string(1000, 'e'));
+        EXPECT_FALSE(capped.get(server.base() + "/over"));
+        EXPECT_EQ(capped.lastError(), "the body passed the size cap");
+        EXPECT_FALSE(capped.get(server.base() + "/bomb"));
+        EXPECT_EQ(capped.lastError(), "the body passed the size cap");
+    }
+}
+
+// The far server gzips what a client accepts; a client that asks for the body as it stands gets
+// it so, and both get the same bytes.
+TEST(HttpClientConnections, ACompressedAndAPlainFetchGiveTheSameBytes) {
+    WorkshopServer far(Distance{.gzip = true});
+    HttpClient client(test::ShortTimeouts());
+    const std::string page = TextBody(150000);
+    far.setAnswer("/page", Body(page));
+    HttpOptions plainOptions = test::ShortTimeouts();
+    plainOptions.acceptCompressed = false;
+    HttpClient plain(plainOptions);
+    const auto compressed = client.get(far.base() + "/page");
+    const auto asItStands = plain.get(far.base() + "/page");
+    ASSERT_TRUE(compressed) << client.lastError();
+    ASSERT_TRUE(asItStands) << plain.lastError();
+    EXPECT_EQ(compressed->body, page);
+    EXPECT_EQ(asItStands->body, page);
+    const auto seen = far.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].gzipped);
+    EXPECT_FALSE(seen[1].gzipped);
+    EXPECT_EQ(seen[1].acceptEncoding, "");
+}
+
+// A stop in the middle of a slow body on a connection kept from an earlier fetch ends the fetch
+// within a second; the next fetch opens a new connection.
+TEST(HttpClientConnections, AStopDuringAFetchOnAKeptConnectionEndsItWithinASecond) {
+    WorkshopServer far(Distance{.roundTrip = 20ms, .bytesPerSecond = 100'000});
+    HttpClient client(test::ShortTimeouts());
+    far.setAnswer("/small", Body("small"));
+    far.setAnswer("/slow", Body(std::string(2'000'000, 's')));
+    ASSERT_TRUE(client.get(far.base() + "/small"));
+    const auto started = std::chrono::steady_clock::now();
+    client.setStopCheck([&] { return std::chrono::steady_clock::now() - started > 400ms; });
+    EXPECT_FALSE(client.get(far.base() + "/slow"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1400ms);
+    client.setStopCheck({});
+    const auto after = client.get(far.base() + "/small");
+    ASSERT_TRUE(after) << client.lastError();
+    EXPECT_EQ(after->body, "small");
+    const auto seen = far.requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].connection, seen[0].connection);  // the slow fetch went on the kept one
+    EXPECT_NE(seen[2].connection, seen[1].connection);
+}
+
 TEST(HttpClientDefaults, AreMeantForRealUse) {
     const HttpOptions options;
     EXPECT_EQ(options.maxBodyBytes, 32u * 1024 * 1024);
@@ -292,6 +534,8 @@ TEST(HttpClientDefaults, AreMeantForRealUse) {
     EXPECT_EQ(options.userAgent, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
     EXPECT_GE(options.connectTimeout, 5000ms);
     EXPECT_GE(options.stallTime, 10s);
+    EXPECT_TRUE(options.reuseConnections);
+    EXPECT_TRUE(options.acceptCompressed);
 }
 
 }  // namespace

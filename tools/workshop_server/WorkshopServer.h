@@ -30,12 +30,31 @@ struct Answer {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
-// What the server was asked, in order.
+// What the server was asked, in order, and how it answered.
 struct SeenRequest {
     std::string target;  // path and query as sent
     std::string version;
     std::string userAgent;
     std::string accept;
+    std::string acceptEncoding;
+    // The connection it came on: 1 for the server's first, and so on.
+    std::size_t connection = 0;
+    // The answer's body went out gzipped by the server.
+    bool gzipped = false;
+};
+
+// A server far away over the internet, as the server plays it for each connection: a new
+// connection waits two round trips before its first answer (the TCP and TLS handshakes), every
+// request one round trip before its answer, and bodies go out at a set rate. A far server keeps
+// a connection for as many requests as the client sends; a near one (the other constructor)
+// closes it after its fifth answer. Both close a connection that has been idle for a second.
+struct Distance {
+    std::chrono::milliseconds roundTrip{0};
+    // Bytes a second each connection sends bodies at; 0 for no limit.
+    std::size_t bytesPerSecond = 0;
+    // A body goes out gzipped to a request that accepts gzip, when that makes it smaller and the
+    // answer names no Content-Encoding of its own.
+    bool gzip = false;
 };
 
 // An in-process HTTP server on 127.0.0.1 for tests and the demo. It answers item pages at
@@ -47,6 +66,8 @@ class WorkshopServer {
 
     // Port 0 lets the system choose a free port. A server that cannot listen reports port 0.
     explicit WorkshopServer(int port = 0);
+    // A server at a distance (above).
+    explicit WorkshopServer(Distance distance, int port = 0);
     ~WorkshopServer();
     WorkshopServer(const WorkshopServer&) = delete;
     WorkshopServer& operator=(const WorkshopServer&) = delete;
@@ -73,11 +94,17 @@ class WorkshopServer {
     std::size_t requestCount(const std::string& target) const;
     // The most requests the server was answering at the same time.
     std::size_t mostAtOnce() const;
+    // The connections clients opened, and the most that were open at the same time.
+    std::size_t connectionCount() const;
+    std::size_t mostConnectionsAtOnce() const;
 
-    // Stops listening and ends every pending answer; called by the destructor.
+    // Stops listening and ends every pending answer; called by the destructor. A connection a
+    // client keeps open holds the stop until it has been idle for a second.
     void stop();
 
   private:
+    WorkshopServer(Distance distance, int port, bool far);
+
     struct State;
     std::shared_ptr<State> state_;
     int port_ = 0;
