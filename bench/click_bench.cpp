@@ -42,7 +42,8 @@ void Seed(const std::string& path) {
     const kestavel::CatalogueText description = kestavel::CatalogueText::fromAscii(
         "A road that bends.<br>Works with every road.<br>" + std::string(200, 'x'));
     for (int n = 1; n <= kRecords; ++n) {
-        catalogue->addRecord(n, kestavel::CatalogueText::fromAscii(std::to_string(2000000000 + n)));
+        kestavel::test::AddRecord(
+            *catalogue, n, kestavel::CatalogueText::fromAscii(std::to_string(2000000000 + n)));
         catalogue->goToRecord(n);
         catalogue->write(kestavel::Field::Description1, description);
     }

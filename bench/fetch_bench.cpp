@@ -93,7 +93,7 @@ Run Fetch(WorkshopServer& server, const kestavel::test::TempDir& dir, const std:
         catalogue->holdBatch(true);
         for (int n = 1; n <= kItems; ++n) {
             const std::string code = CodeOf(n);
-            catalogue->addRecord(n, CatalogueText::fromAscii(code));
+            kestavel::test::AddRecord(*catalogue, n, CatalogueText::fromAscii(code));
             catalogue->goToRecord(n);
             catalogue->write(kestavel::Field::PictureAddress,
                              CatalogueText::fromAscii(server.base() + "/ugc/" + code + "/"));

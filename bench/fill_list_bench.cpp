@@ -16,6 +16,7 @@
 #include "catalogue/ModCatalogue.h"
 #include "platform/Gb18030.h"
 #include "platform/SqliteDatabase.h"
+#include "support/CatalogueFixture.h"
 #include "ui/ItemListView.h"
 
 namespace {
@@ -36,8 +37,8 @@ void WriteCatalogue(const std::string& path) {
     const kestavel::CatalogueText title = kestavel::Utf8ToGb18030("道路标志 Road Signs 第");
     const std::string description(600, 'd');
     for (int n = 1; n <= kRecords; ++n) {
-        catalogue->addRecord(n,
-                             kestavel::CatalogueText::fromAscii(std::to_string(2000000000LL + n)));
+        kestavel::test::AddRecord(
+            *catalogue, n, kestavel::CatalogueText::fromAscii(std::to_string(2000000000LL + n)));
         catalogue->goToRecord(n);
         catalogue->write(kestavel::Field::Name,
                          title + kestavel::CatalogueText::fromAscii(std::to_string(n)));

@@ -61,7 +61,8 @@ void SeedCatalogue(const std::string& path) {
     int number = 0;
     for (int i = 0; i < kFolders; ++i) {
         if (i % kNewEvery == 0) continue;
-        catalogue->addRecord(++number, kestavel::CatalogueText::fromAscii(FolderName(i)));
+        kestavel::test::AddRecord(*catalogue, ++number,
+                                  kestavel::CatalogueText::fromAscii(FolderName(i)));
     }
     catalogue->holdBatch(false);
     catalogue->commit();

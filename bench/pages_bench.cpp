@@ -2,6 +2,7 @@
 // (generated into a temporary folder) and prints each time as a ratio to reading the same files
 // whole, measured in the same run. Target: each ratio at most 2.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ int main() {
         catalogue->holdBatch(true);
         for (int n = 1; n <= kPages; ++n) {
             const std::string code = CodeOf(n);
-            catalogue->addRecord(n, CatalogueText::fromAscii(code));
+            kestavel::test::AddRecord(*catalogue, n, CatalogueText::fromAscii(code));
             kestavel::workshop::ItemPage item;
             item.id = code;
             item.title = n % 7 == 0 ? "中式园林公园 " + std::to_string(n) : "Road Signs " + code;
@@ -89,7 +90,8 @@ int main() {
         whole.push_back(Milliseconds(start));
 
         // Each command starts from the freshly indexed catalogue and a filled list.
-        kestavel::CopyFile(pristine, cataloguePath);
+        std::filesystem::copy_file(pristine, cataloguePath,
+                                   std::filesystem::copy_options::overwrite_existing);
         {
             kestavel::test::FakeWindow window(run);
             window.workshopFolder.value = workshop;
@@ -115,7 +117,8 @@ int main() {
             });
             catalogue->close();
         }
-        kestavel::CopyFile(pristine, cataloguePath);
+        std::filesystem::copy_file(pristine, cataloguePath,
+                                   std::filesystem::copy_options::overwrite_existing);
         {
             start = Clock::now();
             auto catalogue = kestavel::ModCatalogue::open(cataloguePath, nullptr);
@@ -126,7 +129,8 @@ int main() {
             catalogue->close();
             storeOnly.push_back(Milliseconds(start));
         }
-        kestavel::CopyFile(pristine, cataloguePath);
+        std::filesystem::copy_file(pristine, cataloguePath,
+                                   std::filesystem::copy_options::overwrite_existing);
         {
             kestavel::test::FakeWindow window(run);
             window.workshopFolder.value = workshop;

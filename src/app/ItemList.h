@@ -26,11 +26,6 @@ class ItemList {
     virtual void setCell(int row, int column, const CatalogueText& text) = 0;
     // Missing cells of a short row read as empty text.
     virtual void appendRows(std::vector<ItemRow> rows) = 0;
-    void appendRow(ItemRow row) {
-        std::vector<ItemRow> rows;
-        rows.push_back(std::move(row));
-        appendRows(std::move(rows));
-    }
     virtual void removeAllRows() = 0;
     // Changes each time rows are added, removed or put in another order, so that what a command
     // noted of the rows' places can be known to be out of date.

@@ -209,10 +209,6 @@ bool ModCatalogue::goToRecord(int n) {
     return true;
 }
 
-void ModCatalogue::goToFirstRecord() {
-    goToRecord(1);
-}
-
 bool ModCatalogue::loadCurrent() {
     if (cached_) return true;
     if (current_ < 1) return false;
@@ -314,11 +310,6 @@ bool ModCatalogue::write(const std::vector<std::pair<Field, FieldValue>>& fields
     return endWrite(ok);
 }
 
-bool ModCatalogue::addRecord(std::int64_t number, const CatalogueText& code) {
-    const NewRecord record{number, code.view()};
-    return addRecords({&record, 1}) == 1;
-}
-
 std::size_t ModCatalogue::addRecords(std::span<const NewRecord> records) {
     std::size_t written = 0;
     while (written < records.size()) {
@@ -363,34 +354,6 @@ bool ModCatalogue::clear() {
         cached_.reset();
     }
     return endWrite(ok);
-}
-
-bool ModCatalogue::findCode(const CatalogueText& code) {
-    if (current_ < 1) return false;
-    auto* prepared =
-        statement(findCode_,
-                  "SELECT rowid FROM ModCatalogue WHERE rowid >= ? AND CAST(\"编码\" AS BLOB) = ? "
-                  "ORDER BY rowid LIMIT 1");
-    if (!prepared) return false;
-    auto& find = *prepared;
-    find.bindInt(1, current_);
-    find.bindBlob(2, code.view());
-    if (find.step() != SqliteStatement::Step::Row) return false;
-    return goToRecord(static_cast<int>(find.columnInt(0)));
-}
-
-bool ModCatalogue::findNumber(double number) {
-    if (current_ < 1) return false;
-    auto* prepared = statement(findNumber_,
-                               "SELECT rowid FROM ModCatalogue WHERE rowid >= ? AND "
-                               "abs(CAST(\"序号\" AS REAL) - ?) <= ? ORDER BY rowid LIMIT 1");
-    if (!prepared) return false;
-    auto& find = *prepared;
-    find.bindDouble(3, kNumberTolerance);
-    find.bindInt(1, current_);
-    find.bindDouble(2, number);
-    if (find.step() != SqliteStatement::Step::Row) return false;
-    return goToRecord(static_cast<int>(find.columnInt(0)));
 }
 
 bool ModCatalogue::forEachRecord(const std::function<void(int, const ModRecord&)>& visit) {
@@ -470,8 +433,6 @@ void ModCatalogue::close() {
     commit();
     selectRow_.reset();
     insert_.reset();
-    findCode_.reset();
-    findNumber_.reset();
     for (auto& update : update_) update.reset();
     updateMany_.clear();
     db_.reset();

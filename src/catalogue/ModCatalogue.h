@@ -44,9 +44,7 @@ class ModCatalogue {
 
     int recordCount() const { return count_; }
     // Current record number, 0 when the table is empty or none was chosen.
-    int currentRecord() const { return current_; }
     bool goToRecord(int n);
-    void goToFirstRecord();
 
     FieldValue read(int position);
     FieldValue read(Field field) { return read(Position(field)); }
@@ -63,17 +61,12 @@ class ModCatalogue {
         std::int64_t number;
         std::string_view code;
     };
-    bool addRecord(std::int64_t number, const CatalogueText& code);
     // Appends records count+1, count+2, … many rows a statement; returns how many were written,
     // fewer than given only when a write failed (the rest are then not written).
     std::size_t addRecords(std::span<const NewRecord> records);
     bool clear();
     // Removes the records after the first count.
     bool truncate(int count);
-
-    // Forward from the current record; on failure the current record stays where it was.
-    bool findCode(const CatalogueText& code);
-    bool findNumber(double number);
 
     // Every record in stored order, read with one query; the callback sees record n as n.
     bool forEachRecord(const std::function<void(int n, const ModRecord&)>& visit);
@@ -112,8 +105,6 @@ class ModCatalogue {
     std::unique_ptr<SqliteStatement> selectRow_;
     std::unique_ptr<SqliteStatement> insert_;
     std::unique_ptr<SqliteStatement> insertMany_;
-    std::unique_ptr<SqliteStatement> findCode_;
-    std::unique_ptr<SqliteStatement> findNumber_;
     std::array<std::unique_ptr<SqliteStatement>, kFieldCount> update_;
     // Statements of the several-field write, by the set of fields they write (bit position − 1).
     std::unordered_map<std::uint32_t, std::unique_ptr<SqliteStatement>> updateMany_;

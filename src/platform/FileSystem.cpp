@@ -159,17 +159,6 @@ bool LinkOrCopyFile(const std::string& from, const std::string& to) {
     return fs::copy_file(from, to, fs::copy_options::none, error) && !error;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-    std::error_code error;
-    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && !error;
-}
-
-std::optional<LocalDateTime> LastWriteTime(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return ToLocal(info.st_mtime);
-}
-
 std::optional<std::int64_t> WallClockHoursSinceLastWrite(const std::string& path) {
     struct stat info {};
     if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;

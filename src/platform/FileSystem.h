@@ -47,9 +47,6 @@ bool ReplaceFile(const std::string& from, const std::string& to);
 // A second name for the file (a copy where the file system has no hard links); fails when the
 // target exists.
 bool LinkOrCopyFile(const std::string& from, const std::string& to);
-// Replaces the target.
-bool CopyFile(const std::string& from, const std::string& to);
-std::optional<LocalDateTime> LastWriteTime(const std::string& path);
 // Whole hours since the last write as the local wall clock counts them, a part of an hour
 // dropped: across a daylight-saving change the count follows the clock, not the time elapsed.
 // A file stamped in the future is 0 hours old. Nothing for a missing path.

@@ -57,8 +57,6 @@ class ItemListView : public QTableView, public ItemList {
   public:
     ItemListView(std::vector<ItemTableModel::Column> columns, QWidget* parent);
 
-    ItemTableModel* itemModel() const { return model_; }
-
     int rowCount() const override { return model_->rowCount(); }
     int columnCount() const override { return model_->columnCount(); }
     const CatalogueText& cell(int row, int column) const override {

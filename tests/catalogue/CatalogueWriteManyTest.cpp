@@ -15,8 +15,8 @@ TEST(CatalogueWriteMany, WritesEveryFieldOfTheCurrentRecordAndOnlyThose) {
     test::MakeEmptyCatalogue(path);
     auto catalogue = ModCatalogue::open(path, nullptr);
     ASSERT_TRUE(catalogue);
-    catalogue->addRecord(1, CatalogueText::fromAscii("111"));
-    catalogue->addRecord(2, CatalogueText::fromAscii("222"));
+    test::AddRecord(*catalogue, 1, CatalogueText::fromAscii("111"));
+    test::AddRecord(*catalogue, 2, CatalogueText::fromAscii("222"));
     ASSERT_TRUE(catalogue->goToRecord(2));
     ASSERT_TRUE(catalogue->write({{Field::Author, CatalogueText::fromAscii("Someone")},
                                   {Field::Gone, true},

@@ -31,7 +31,7 @@ class IndexBuildingTest : public ::testing::Test {
     void seed(const Records& records) {
         auto catalogue = ModCatalogue::open(dir.file("DEVodu.edb"), nullptr);
         for (const auto& [number, code] : records) {
-            catalogue->addRecord(number, CatalogueText::fromAscii(code));
+            test::AddRecord(*catalogue, number, CatalogueText::fromAscii(code));
             window.list.appendRow(
                 {CatalogueText::fromAscii(std::to_string(number)), CatalogueText::fromAscii(code)});
         }
@@ -176,8 +176,8 @@ TEST_F(IndexBuildingTest, AppendChoosesNumbersByTheFolderCounter) {
         for (const char* name : c.listing) caseDir.makeFolder(std::string("w/") + name);
         {
             auto catalogue = ModCatalogue::open(caseDir.file("DEVodu.edb"), nullptr);
-            catalogue->addRecord(1, CatalogueText::fromAscii("100"));
-            catalogue->addRecord(2, CatalogueText::fromAscii("200"));
+            test::AddRecord(*catalogue, 1, CatalogueText::fromAscii("100"));
+            test::AddRecord(*catalogue, 2, CatalogueText::fromAscii("200"));
         }
         AppendIndex(caseWindow.context);
 

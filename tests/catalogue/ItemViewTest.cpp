@@ -31,7 +31,7 @@ TEST(ItemView, ShowsCaptionClipboardPictureAndTheJoinedDescription) {
     {
         auto catalogue = ModCatalogue::open(dir.file("DEVodu.edb"), nullptr);
         for (int n = 1; n <= 7; ++n)
-            catalogue->addRecord(n, CatalogueText::fromAscii(std::to_string(n * 100)));
+            test::AddRecord(*catalogue, n, CatalogueText::fromAscii(std::to_string(n * 100)));
         catalogue->goToRecord(7);
         // A line break mark cut across two pieces still splits the joined text.
         catalogue->write(Field::Description1,

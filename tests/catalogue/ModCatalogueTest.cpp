@@ -27,7 +27,8 @@ class ModCatalogueTest : public ::testing::Test {
     std::unique_ptr<ModCatalogue> openWith(std::initializer_list<const char*> codes) {
         auto catalogue = open();
         std::int64_t n = 0;
-        for (const char* code : codes) catalogue->addRecord(++n, CatalogueText::fromAscii(code));
+        for (const char* code : codes)
+            test::AddRecord(*catalogue, ++n, CatalogueText::fromAscii(code));
         return catalogue;
     }
     test::TempDir dir;
@@ -47,9 +48,10 @@ TEST_F(ModCatalogueTest, AddedRecordsHoldNumberCodeAndEmptyValues) {
     EXPECT_EQ(std::get<CatalogueText>(catalogue->read(Field::Name)).bytes(), "");
     EXPECT_EQ(std::get<bool>(catalogue->read(Field::Gone)), false);
     EXPECT_FALSE(std::get<std::optional<LocalDateTime>>(catalogue->read(Field::UpdateDate)));
+    // A record that does not exist leaves the current one where it was.
     EXPECT_FALSE(catalogue->goToRecord(3));
     EXPECT_FALSE(catalogue->goToRecord(0));
-    EXPECT_EQ(catalogue->currentRecord(), 2);
+    EXPECT_EQ(std::get<CatalogueText>(catalogue->read("编码")).bytes(), "200");
 }
 
 TEST_F(ModCatalogueTest, ManyRecordsAreAddedInRunsAfterTheExistingOnes) {
@@ -107,54 +109,12 @@ TEST_F(ModCatalogueTest, ClearRemovesEveryRecordAndNumberingStartsAgain) {
     auto catalogue = openWith({"100", "200"});
     EXPECT_TRUE(catalogue->clear());
     EXPECT_EQ(catalogue->recordCount(), 0);
-    catalogue->addRecord(1, CatalogueText::fromAscii("300"));
+    test::AddRecord(*catalogue, 1, CatalogueText::fromAscii("300"));
     catalogue->close();
     auto reopened = open();
     ASSERT_EQ(reopened->recordCount(), 1);
     reopened->goToRecord(1);
     EXPECT_EQ(std::get<CatalogueText>(reopened->read(Field::Code)).bytes(), "300");
-}
-
-TEST_F(ModCatalogueTest, FindByCodeGoesForwardAndAFailureKeepsTheCurrentRecord) {
-    auto catalogue = openWith({"100", "200", "100", "300"});
-    catalogue->goToFirstRecord();
-    EXPECT_TRUE(catalogue->findCode(CatalogueText::fromAscii("100")));
-    EXPECT_EQ(catalogue->currentRecord(), 1);
-    catalogue->goToRecord(2);
-    EXPECT_TRUE(catalogue->findCode(CatalogueText::fromAscii("100")));
-    EXPECT_EQ(catalogue->currentRecord(), 3);
-
-    catalogue->goToRecord(4);
-    EXPECT_FALSE(
-        catalogue->findCode(CatalogueText::fromAscii("200")));  // only behind the current one
-    EXPECT_EQ(catalogue->currentRecord(), 4);
-    EXPECT_FALSE(catalogue->findCode(CatalogueText::fromAscii("10")));  // whole text, not a prefix
-    EXPECT_TRUE(
-        catalogue->findCode(CatalogueText::fromAscii("300")));  // still searched from record 4
-    EXPECT_EQ(catalogue->currentRecord(), 4);
-}
-
-TEST_F(ModCatalogueTest, FindOnAnEmptyTableFails) {
-    auto catalogue = open();
-    catalogue->goToFirstRecord();
-    EXPECT_FALSE(catalogue->findCode(CatalogueText::fromAscii("100")));
-    EXPECT_FALSE(catalogue->findNumber(1));
-    EXPECT_EQ(catalogue->currentRecord(), 0);
-}
-
-TEST_F(ModCatalogueTest, FindByNumberAcceptsAFractionalStoredValueWithinTheTolerance) {
-    openWith({"100", "200", "300"})->close();
-    test::RunSql(path,
-                 "UPDATE ModCatalogue SET \"序号\" = 2.00000001 WHERE rowid = 2;"
-                 "UPDATE ModCatalogue SET \"序号\" = 3.001 WHERE rowid = 3;");
-    auto catalogue = open();
-    catalogue->goToFirstRecord();
-    EXPECT_TRUE(catalogue->findNumber(2));
-    EXPECT_EQ(catalogue->currentRecord(), 2);
-    catalogue->goToFirstRecord();
-    EXPECT_FALSE(catalogue->findNumber(3));
-    EXPECT_EQ(catalogue->currentRecord(), 1);
-    EXPECT_TRUE(catalogue->findNumber(1));
 }
 
 // A 序号 that no record can have, written behind the program's back after its shape was checked,
@@ -187,10 +147,10 @@ TEST_F(ModCatalogueTest, AHeldBatchLandsOnlyWhenCommitted) {
     {
         auto catalogue = open();
         catalogue->holdBatch(true);
-        catalogue->addRecord(1, CatalogueText::fromAscii("100"));
+        test::AddRecord(*catalogue, 1, CatalogueText::fromAscii("100"));
         catalogue->rollback();
         EXPECT_EQ(catalogue->recordCount(), 0);
-        catalogue->addRecord(1, CatalogueText::fromAscii("200"));
+        test::AddRecord(*catalogue, 1, CatalogueText::fromAscii("200"));
         EXPECT_TRUE(catalogue->commit());
     }
     auto catalogue = open();

@@ -276,7 +276,7 @@ TEST_F(CatalogueFileTest, TheRestoredCatalogueKeepsTheCataloguesPermissions) {
         std::string error;
         auto written = ModCatalogue::open(catalogue, &error);
         ASSERT_TRUE(written) << error;
-        EXPECT_TRUE(written->addRecord(4, CatalogueText::fromAscii("4")));
+        EXPECT_TRUE(test::AddRecord(*written, 4, CatalogueText::fromAscii("4")));
         EXPECT_TRUE(written->commit());
     }
 }

@@ -28,8 +28,8 @@ class ItemListExportTest : public ::testing::Test {
         std::string error;
         auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), &error);
         ASSERT_TRUE(catalogue) << error;
-        ASSERT_TRUE(catalogue->addRecord(1, CatalogueText::fromAscii("111")));
-        ASSERT_TRUE(catalogue->addRecord(2, CatalogueText::fromAscii("222")));
+        ASSERT_TRUE(test::AddRecord(*catalogue, 1, CatalogueText::fromAscii("111")));
+        ASSERT_TRUE(test::AddRecord(*catalogue, 2, CatalogueText::fromAscii("222")));
         ASSERT_TRUE(catalogue->goToRecord(1));
         ASSERT_TRUE(catalogue->write({
             {Field::Name, test::Stored("道路")},

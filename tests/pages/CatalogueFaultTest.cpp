@@ -62,7 +62,7 @@ void RunUnderFault(const Command& command, Fault fault) {
     {
         auto store = ModCatalogue::open(catalogue, nullptr);
         for (int n = 1; n <= 3; ++n)
-            store->addRecord(n, CatalogueText::fromAscii(std::to_string(n * 100)));
+            test::AddRecord(*store, n, CatalogueText::fromAscii(std::to_string(n * 100)));
     }
     for (int n = 1; n <= 5; ++n) {
         const std::string code = std::to_string(n * 100);

@@ -197,7 +197,7 @@ TEST(PageDocumentFile, ReadToEndAndTheLastWriteOfTheFile) {
     EXPECT_EQ(LinesOf(*page).size(),
               static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
     ASSERT_TRUE(page->lastWriteTime());
-    EXPECT_EQ(page->lastWriteTime(), LastWriteTime(path));
+    EXPECT_EQ(page->lastWriteTime(), test::LastWriteTime(path));
     EXPECT_FALSE(PageDocument::fromBytes(bytes)->lastWriteTime());
 }
 

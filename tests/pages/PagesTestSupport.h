@@ -35,7 +35,7 @@ class PagesTest : public ::testing::Test {
     int addItem(const std::string& code, bool withFolder = true) {
         auto catalogue = openCatalogue();
         const int n = catalogue->recordCount() + 1;
-        EXPECT_TRUE(catalogue->addRecord(n, CatalogueText::fromAscii(code)));
+        EXPECT_TRUE(test::AddRecord(*catalogue, n, CatalogueText::fromAscii(code)));
         catalogue->close();
         if (withFolder) CreateDirectory(JoinPath(workshop, code));
         return n;

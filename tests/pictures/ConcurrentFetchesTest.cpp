@@ -176,7 +176,7 @@ class ConcurrentFetchesTest : public ::testing::Test {
         auto catalogue = ModCatalogue::open(CataloguePath(world.run), nullptr);
         ASSERT_TRUE(catalogue);
         for (int i = 1; i <= kItems; ++i) {
-            ASSERT_TRUE(catalogue->addRecord(i, CatalogueText::fromAscii(Code(i))));
+            ASSERT_TRUE(test::AddRecord(*catalogue, i, CatalogueText::fromAscii(Code(i))));
             CreateDirectory(JoinPath(world.workshop, Code(i)));
             world.window.list.appendRow(
                 {CatalogueText::fromAscii(std::to_string(i)), CatalogueText::fromAscii(Code(i))});

@@ -64,7 +64,7 @@ struct World {
         auto catalogue = ModCatalogue::open(CataloguePath(run), nullptr);
         EXPECT_TRUE(catalogue);
         for (int i = 1; catalogue && i <= items; ++i) {
-            EXPECT_TRUE(catalogue->addRecord(i, CatalogueText::fromAscii(Code(i))));
+            EXPECT_TRUE(test::AddRecord(*catalogue, i, CatalogueText::fromAscii(Code(i))));
             catalogue->goToRecord(i);
             catalogue->write(Field::PictureAddress,
                              CatalogueText::fromAscii(server.base() + "/ugc/" + Code(i) + "/"));

@@ -168,11 +168,11 @@ TEST_F(PreviewTest, RefreshOfAnIdenticalPictureLeavesTheFileButCountsIt) {
     addPictureItem("100");
     dir.write("workshop/100/100.jpg", std::string(3000, 'p'));
     age(files("100").picture, 100h);
-    const auto before = LastWriteTime(files("100").picture);
+    const auto before = test::LastWriteTime(files("100").picture);
     serveVariant("100", "637x358.resizedimage", Picture(std::string(3000, 'p')));
     pickInEditList({"100"});
     refresh();
-    EXPECT_EQ(LastWriteTime(files("100").picture), before);
+    EXPECT_EQ(test::LastWriteTime(files("100").picture), before);
     EXPECT_FALSE(PathExists(files("100").temporary));
     EXPECT_FALSE(PathExists(files("100").backup));
     EXPECT_TRUE(window.resultBox.value.ends_with("\r\n\r\n更新预览图完成，共下载预览图1个"));

@@ -35,16 +35,13 @@ TEST(FileSystem, ReadsWritesAndSizesFiles) {
     EXPECT_FALSE(DeleteFile(file));
 }
 
-TEST(FileSystem, MoveRefusesAnExistingTargetAndCopyReplacesIt) {
+TEST(FileSystem, MoveRefusesAnExistingTarget) {
     test::TempDir dir;
     const std::string from = dir.write("from", "new");
     const std::string to = dir.write("to", "old");
     EXPECT_FALSE(MoveFile(from, to));
     EXPECT_EQ(*ReadWholeFile(to), "old");
     EXPECT_TRUE(PathExists(from));
-
-    EXPECT_TRUE(CopyFile(from, to));
-    EXPECT_EQ(*ReadWholeFile(to), "new");
 
     const std::string moved = dir.file("moved");
     EXPECT_TRUE(MoveFile(from, moved));
@@ -138,18 +135,11 @@ TEST(FileSystem, JoinsWithOneSeparator) {
     EXPECT_EQ(JoinPath("", "1"), "1");
 }
 
-TEST(FileSystem, CreatesOneLevelAndReadsLocalWriteTime) {
+TEST(FileSystem, CreatesOneLevel) {
     test::TempDir dir;
     EXPECT_TRUE(CreateDirectory(dir.file("one")));
     EXPECT_TRUE(CreateDirectory(dir.file("one")));
     EXPECT_FALSE(CreateDirectory(dir.file("two/three")));
-
-    const std::string file = dir.write("f", "x");
-    auto stamp = LastWriteTime(file);
-    ASSERT_TRUE(stamp);
-    LocalDateTime now = NowLocal();
-    EXPECT_EQ(stamp->year, now.year);
-    EXPECT_FALSE(LastWriteTime(dir.file("missing")));
 }
 
 TEST(FileSystem, FindsItsOwnExecutableDirectory) {

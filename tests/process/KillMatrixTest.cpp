@@ -502,7 +502,7 @@ class Fixture {
         if (!records) throw std::runtime_error("fixture catalogue: " + error);
         for (const StartRecord& record : bench.records) {
             const int n = records->recordCount() + 1;
-            if (!records->addRecord(n, CatalogueText::fromAscii(record.code)) ||
+            if (!test::AddRecord(*records, n, CatalogueText::fromAscii(record.code)) ||
                 !records->goToRecord(n) ||
                 (!record.fields.empty() && !records->write(record.fields))) {
                 throw std::runtime_error("fixture catalogue: cannot write record " +

@@ -44,7 +44,7 @@ class StopSignalTest : public ::testing::Test {
         auto catalogue = ModCatalogue::open(CataloguePath(run), &error);
         ASSERT_TRUE(catalogue) << error;
         for (int n = 1; n <= count; ++n) {
-            ASSERT_TRUE(catalogue->addRecord(n, CatalogueText::fromAscii(code(n))));
+            ASSERT_TRUE(test::AddRecord(*catalogue, n, CatalogueText::fromAscii(code(n))));
             CreateDirectory(JoinPath(workshop, code(n)));
         }
         ASSERT_TRUE(catalogue->commit());

@@ -11,6 +11,11 @@
 
 namespace kestavel::test {
 
+bool AddRecord(ModCatalogue& catalogue, std::int64_t number, const CatalogueText& code) {
+    const ModCatalogue::NewRecord record{number, code.view()};
+    return catalogue.addRecords({&record, 1}) == 1;
+}
+
 CatalogueText Stored(std::string_view utf8) {
     CatalogueText text;
     if (!TryUtf8ToGb18030(utf8, text)) throw std::invalid_argument("not valid UTF-8");

@@ -3,9 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include <cstdint>
+
+#include "catalogue/ModCatalogue.h"
 #include "platform/CatalogueText.h"
 
 namespace kestavel::test {
+
+// Appends one record with its 序号 and 编码, as index building appends many.
+bool AddRecord(ModCatalogue& catalogue, std::int64_t number, const CatalogueText& code);
 
 // Catalogue text from a UTF-8 literal, converted exactly; the literal must be valid UTF-8.
 CatalogueText Stored(std::string_view utf8);

@@ -37,6 +37,11 @@ class FakeItemList : public ItemList {
     const CatalogueText& cell(int row, int column) const override;
     void setCell(int row, int column, const CatalogueText& text) override;
     void appendRows(std::vector<ItemRow> newRows) override;
+    void appendRow(ItemRow row) {
+        std::vector<ItemRow> one;
+        one.push_back(std::move(row));
+        appendRows(std::move(one));
+    }
     void removeAllRows() override {
         rows.clear();
         current = -1;

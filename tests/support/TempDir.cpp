@@ -1,9 +1,13 @@
 #include "support/TempDir.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "platform/Clock.h"
 
 namespace kestavel::test {
 namespace fs = std::filesystem;
@@ -35,6 +39,12 @@ std::string TempDir::write(std::string_view relative, std::string_view contents)
     std::ofstream out(target, std::ios::binary);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     return target.string();
+}
+
+std::optional<LocalDateTime> LastWriteTime(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return ToLocal(info.st_mtime);
 }
 
 }  // namespace kestavel::test

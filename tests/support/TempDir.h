@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/LocalDateTime.h"
 
 namespace kestavel::test {
 
@@ -22,5 +25,8 @@ class TempDir {
   private:
     std::string path_;
 };
+
+// A file's last write in local time; nothing for a missing file.
+std::optional<LocalDateTime> LastWriteTime(const std::string& path);
 
 }  // namespace kestavel::test

@@ -46,7 +46,7 @@ class CommandFrameTest : public test::ServedWindows {
         {
             auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
             for (int n = 1; n <= records; ++n) {
-                catalogue->addRecord(n, CatalogueText::fromAscii(code(n)));
+                test::AddRecord(*catalogue, n, CatalogueText::fromAscii(code(n)));
                 catalogue->goToRecord(n);
                 catalogue->write(Field::PictureAddress,
                                  CatalogueText::fromAscii(server.base() + "/ugc/" + code(n) + "/"));
@@ -226,7 +226,7 @@ TEST_F(CommandFrameTest, BackupAndRestoreFromTheWindowSwapTheWholeCatalogue) {
 
     {
         auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
-        ASSERT_TRUE(catalogue->addRecord(4, CatalogueText::fromAscii("999")));
+        ASSERT_TRUE(test::AddRecord(*catalogue, 4, CatalogueText::fromAscii("999")));
     }
     // A picked item with a preview opens the picture window.
     WriteWholeFile(picture(1), "not even a picture");
@@ -306,7 +306,7 @@ TEST_F(CommandFrameTest, ARestoreConfirmedDuringACommandSwapsOnceItHasStopped) {
     QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_备份"), Qt::LeftButton);
     {
         auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
-        ASSERT_TRUE(catalogue->addRecord(7, CatalogueText::fromAscii("999")));
+        ASSERT_TRUE(test::AddRecord(*catalogue, 7, CatalogueText::fromAscii("999")));
     }
 
     dialogs.answers = {true, true};
@@ -523,7 +523,7 @@ TEST_F(CopyCommandTest, ARestoreSwapsOnceTheCopiesHaveStopped) {
     QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_备份"), Qt::LeftButton);
     {
         auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
-        ASSERT_TRUE(catalogue->addRecord(3, CatalogueText::fromAscii("999")));
+        ASSERT_TRUE(test::AddRecord(*catalogue, 3, CatalogueText::fromAscii("999")));
     }
 
     const auto editResults = watchResults(edit);

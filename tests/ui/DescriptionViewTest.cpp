@@ -33,7 +33,8 @@ class DescriptionViewTest : public test::ServedWindows {
         int n = 0;
         for (const auto& [title, description] : titlesAndDescriptions) {
             ++n;
-            ASSERT_TRUE(catalogue->addRecord(n, CatalogueText::fromAscii(std::to_string(n))));
+            ASSERT_TRUE(
+                test::AddRecord(*catalogue, n, CatalogueText::fromAscii(std::to_string(n))));
             catalogue->goToRecord(n);
             catalogue->write(Field::Name, Utf8ToGb18030(title));
             catalogue->write(Field::Author, Utf8ToGb18030(title));

@@ -55,8 +55,8 @@ class EditPageCommandsTest : public test::ServedWindows {
         {
             auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
             for (std::size_t i = 0; i < codes.size(); ++i) {
-                catalogue->addRecord(static_cast<std::int64_t>(i + 1),
-                                     CatalogueText::fromAscii(codes[i]));
+                test::AddRecord(*catalogue, static_cast<std::int64_t>(i + 1),
+                                CatalogueText::fromAscii(codes[i]));
                 CreateDirectory(JoinPath(workshop, codes[i]));
             }
             if (fill) fill(*catalogue);

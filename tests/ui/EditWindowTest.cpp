@@ -22,9 +22,9 @@
 #include "ui/EditWindowTexts.h"
 #include "ui/ItemListView.h"
 #include "ui/MainWindow.h"
-#include "ui/WindowPump.h"
 #include "ui/ServedWindows.h"
 #include "ui/SortWindow.h"
+#include "ui/WindowPump.h"
 
 namespace kestavel {
 namespace {
@@ -37,7 +37,7 @@ class EditWindowTest : public ::testing::Test {
         {
             auto catalogue = ModCatalogue::open(path, nullptr);
             for (int n = 1; n <= records; ++n) {
-                catalogue->addRecord(n, CatalogueText::fromAscii(std::to_string(500 + n)));
+                test::AddRecord(*catalogue, n, CatalogueText::fromAscii(std::to_string(500 + n)));
                 catalogue->goToRecord(n);
                 catalogue->write(Field::PictureAddress,
                                  CatalogueText::fromAscii("https://images/" + std::to_string(n)));
@@ -221,7 +221,7 @@ TEST_F(EditWindowTest, ASecondOpenOnlyBringsTheWindowToTheFront) {
     list->setPicked(1, true);
     {
         auto catalogue = ModCatalogue::open(dir.file("DEVodu.edb"), nullptr);
-        catalogue->addRecord(3, CatalogueText::fromAscii("999"));
+        test::AddRecord(*catalogue, 3, CatalogueText::fromAscii("999"));
     }
     QTest::mouseClick(mainChild<QPushButton>("按钮_新窗口"), Qt::LeftButton);
     EXPECT_EQ(main->editWindow(), edit);

@@ -32,7 +32,7 @@ class MainListTest : public ::testing::Test {
         {
             auto catalogue = ModCatalogue::open(dir.file("DEVodu.edb"), nullptr);
             for (int n = 1; n <= rows; ++n) {
-                catalogue->addRecord(n, CatalogueText::fromAscii(std::to_string(1000 + n)));
+                test::AddRecord(*catalogue, n, CatalogueText::fromAscii(std::to_string(1000 + n)));
             }
         }
         workshop = dir.makeFolder("workshop");

@@ -44,7 +44,7 @@ class PictureWindowTest : public ::testing::Test {
         {
             auto catalogue = ModCatalogue::open(CataloguePath(dir.path()), nullptr);
             for (int n = 1; n <= records; ++n) {
-                catalogue->addRecord(n, CatalogueText::fromAscii(code(n)));
+                test::AddRecord(*catalogue, n, CatalogueText::fromAscii(code(n)));
                 CreateDirectory(JoinPath(workshop, code(n)));
             }
         }
