@@ -6,15 +6,6 @@
 #include "ui/QtText.h"
 
 namespace kestavel {
-namespace {
-
-QString FromCrLf(std::string_view text) {
-    QString converted = ToQString(text);
-    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return converted;
-}
-
-}  // namespace
 
 DescriptionView::DescriptionView(QWidget* parent, Shell& shell) : QTextBrowser(parent) {
     setOpenLinks(false);
@@ -36,8 +27,7 @@ QVariant DescriptionView::loadResource(int, const QUrl&) {
 }
 
 DescriptionViewBox::DescriptionViewBox(DescriptionView* view)
-    : view_(view),
-      lines_(ToUtf8(view->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")))) {}
+    : view_(view), lines_(ToCrLf(view->toPlainText())) {}
 
 void DescriptionViewBox::setText(std::string_view text) {
     lines_ = std::string(text);

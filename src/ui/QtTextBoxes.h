@@ -7,21 +7,31 @@
 
 #include "app/InputBox.h"
 #include "app/TextBox.h"
+#include "ui/QtText.h"
 
 namespace kestavel {
 
-class LineEditBox : public TextBox {
+// A control with one caption text, read and set through two of its member functions.
+template <typename Widget, QString (Widget::*Get)() const, void (Widget::*Set)(const QString&)>
+class CaptionBox : public TextBox {
   public:
-    explicit LineEditBox(QLineEdit* edit) : edit_(edit) {}
-    std::string text() const override;
-    void setText(std::string_view text) override;
-    void append(std::string_view text) override;
-    void setVisible(bool visible) override { edit_->setVisible(visible); }
-    bool isVisible() const override { return !edit_->isHidden(); }
+    explicit CaptionBox(Widget* widget) : widget_(widget) {}
+    std::string text() const override { return ToUtf8((widget_->*Get)()); }
+    void setText(std::string_view text) override { (widget_->*Set)(ToQString(text)); }
+    void append(std::string_view text) override {
+        (widget_->*Set)((widget_->*Get)() + ToQString(text));
+    }
+    void setVisible(bool visible) override { widget_->setVisible(visible); }
+    bool isVisible() const override { return !widget_->isHidden(); }
 
   private:
-    QLineEdit* edit_;
+    Widget* widget_;
 };
+
+using LineEditBox = CaptionBox<QLineEdit, &QLineEdit::text, &QLineEdit::setText>;
+// A group box caption seen as a text.
+using GroupCaptionBox = CaptionBox<QGroupBox, &QGroupBox::title, &QGroupBox::setTitle>;
+using LabelBox = CaptionBox<QLabel, &QLabel::text, &QLabel::setText>;
 
 // A one-line box the user types into, which commands may hand the focus with its text selected.
 class LineInputBox : public InputBox {
@@ -53,33 +63,6 @@ class PlainTextBox : public TextBox {
 
   private:
     QPlainTextEdit* edit_;
-};
-
-// A group box caption seen as a text.
-class GroupCaptionBox : public TextBox {
-  public:
-    explicit GroupCaptionBox(QGroupBox* group) : group_(group) {}
-    std::string text() const override;
-    void setText(std::string_view text) override;
-    void append(std::string_view text) override;
-    void setVisible(bool visible) override { group_->setVisible(visible); }
-    bool isVisible() const override { return !group_->isHidden(); }
-
-  private:
-    QGroupBox* group_;
-};
-
-class LabelBox : public TextBox {
-  public:
-    explicit LabelBox(QLabel* label) : label_(label) {}
-    std::string text() const override;
-    void setText(std::string_view text) override;
-    void append(std::string_view text) override;
-    void setVisible(bool visible) override { label_->setVisible(visible); }
-    bool isVisible() const override { return !label_->isHidden(); }
-
-  private:
-    QLabel* label_;
 };
 
 }  // namespace kestavel
