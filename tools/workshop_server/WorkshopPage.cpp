@@ -391,6 +391,39 @@ std::string TagGroupBody(const TagGroup& group) {
     return body;
 }
 
+// The game's DLC and the workshop items the item needs, each in a panel of its own.
+void RequiredPanels(PageWriter& out, const ItemPage& page) {
+    if (!page.requiredDlc.empty()) {
+        out.line("\t\t<div class=\"rightDetailsBlock\">");
+        out.line("\t\t\t<div class=\"requiredItemsTitle\">Required DLC</div>");
+        out.line("\t\t\t<div class=\"requiredItemsContainer\" id=\"RequiredAppItems\">");
+        for (std::size_t i = 0; i < page.requiredDlc.size(); ++i) {
+            out.line("\t\t\t\t<a href=\"" + std::string(kStore) + "/app/" +
+                     std::to_string(1146930 + 10 * i) + "\" target=\"_blank\">");
+            out.line("\t\t\t\t\t<div class=\"requiredItem\">" + page.requiredDlc[i] + "</div>");
+            out.line("\t\t\t\t</a>");
+        }
+        out.line("\t\t\t</div>");
+        out.line("\t\t</div>");
+    }
+    if (page.requiredItems.empty()) return;
+    out.line("\t\t<div class=\"rightDetailsBlock\">");
+    out.line("\t\t\t<div class=\"requiredItemsTitle\">Required items</div>");
+    out.line("\t\t\t<div class=\"requiredItemsContainer\" id=\"RequiredItems\">");
+    for (std::size_t i = 0; i < page.requiredItems.size(); ++i) {
+        const RequiredLink& item = page.requiredItems[i];
+        const std::string_view form =
+            i % 2 ? "/sharedfiles/filedetails/?id=" : "/workshop/filedetails/?id=";
+        out.line("\t\t\t\t<a href=\"" + std::string(kCommunity) + std::string(form) + item.id +
+                 "\" target=\"_blank\">");
+        out.line("\t\t\t\t\t<div class=\"requiredItem\">");
+        out.line("\t\t\t\t\t\t" + item.name + "\t\t\t\t\t</div>");
+        out.line("\t\t\t\t</a>");
+    }
+    out.line("\t\t\t</div>");
+    out.line("\t\t</div>");
+}
+
 void RightColumn(PageWriter& out, const ItemPage& page, const std::string& profile,
                  Random& random) {
     out.line("\t\t<div class=\"rightDetailsBlock\">");
@@ -413,6 +446,7 @@ void RightColumn(PageWriter& out, const ItemPage& page, const std::string& profi
         }
     }
     out.line("\t\t</div>");
+    RequiredPanels(out, page);
     out.line("\t\t<div class=\"rightDetailsBlock\">");
     out.line("\t\t\t<div class=\"detailsStatsContainerLeft\">");
     out.line("\t\t\t\t<div class=\"detailsStatLeft\">File Size </div>");
