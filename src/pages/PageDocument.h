@@ -97,6 +97,9 @@ class PageDocument {
     // Reads the rest of the file at once, for readers that go through the whole page anyway: a
     // page not read yet then costs one read.
     void readToEnd();
+    // The whole page, read to its end first: for readers of markup that may run over many lines.
+    // Valid as long as the page.
+    std::string_view wholeText();
 
     // Sequential reading from the page's start, for readers that walk every line.
     bool nextLine(std::string_view& line);
