@@ -239,10 +239,40 @@ TEST(RequiredItems, HostilePagesAreReadInOnePass) {
     EXPECT_EQ(Read(quoted).size(), 0u);
 }
 
-// Inputs the fuzz target found while it searched.
-TEST(RequiredItems, InputsFoundByFuzzingKeepTheRules) {
+// Inputs the fuzz target made while it searched (none broke a rule): control bytes, NUL, bytes
+// that are no UTF-8, markers in broken tags, links with and without their ends, read whole and
+// cut at every byte.
+TEST(RequiredItems, InputsFromFuzzingKeepTheRules) {
     const std::string inputs[] = {
-        "<div id=\"RequiredItems\"><a href=\"?id=1\">x</a><a href=\"?id=12\">",
+        std::string(
+            "\xFF\xFF\xFF\xFF\xFF\xFF<div cla\x8D\x8C=erq\" id=\"RequiredItems\">\n?id=0>own</"
+            "a><a href=x&id=33><div class=requiredItem>edss/=\"re\"r`quiredItem&#1 "
+            "id=\"RequiredItems\">\n\t<a hr\xE5"
+            "f=ls/tem\">\n",
+            159),
+        std::string("<div cuirdItemsContaIner\" id=\"RequiredItems\">\n:\t<a href=\x00\xC7ttps:"
+                    "\xFF\xFF\xFF"
+                    "details/?id=25_blank\">\n\t\t<div class=\"requiredItem\">\n\t\t\t0"
+                    "\xEC\xE0\xE0\xE0\x01\x00\x00\x80\xE0th R<an{ger &ap>\n\t</a>\n\t<v>\n",
+                    159),
+        std::string("<div cl id=\"RequiredItems\">\n\t<a href=\"https://ail<?id=1209209430\" "
+                    "targetnk\">\n\t\t<div class=\"requiredItem\">\n\t5\xECth Ra~nger "
+                    "\x01\x00\x7F\xFC\x15"
+                    "4)\xA0"
+                    "ar Mod\t\t\t<)div>\n\t</a>\n\t<\"htt\"R",
+                    158),
+        std::string("\xFF\xFF"
+                    "b\x00\x00</div>\x00>iredItem\">\t\t\t16th><div "
+                    "id=\"RequiredItems\"><div><a  href==x&id=33><div class=requiredItem>"
+                    "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"
+                    "\xA9\xA9\xA9\xA9\xA9\xA9\xA9\xA9"
+                    "666/div></a><!--<",
+                    158),
+        std::string("r\" id=\"RequiW></div hretavdid=\"RequiredItems\">\x00'\xC4\x9B\x96\x91><r"
+                    "\xA9\xA9\xA9_,VVVPVVVW-->t\xFF\xFF"
+                    "b\x10\x00\x05Htails/?id=24184t</a></div "
+                    "hretamivvdiv id=\"RequiredIteMs\" x&</|><\xFF\rn>x</spivanv",
+                    158),
     };
     for (const std::string& input : inputs) {
         for (std::size_t cut = 0; cut <= input.size(); ++cut) {
