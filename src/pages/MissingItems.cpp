@@ -17,7 +17,7 @@ bool MissingItems::addRow(const std::string& number, const std::vector<RequiredI
     for (const RequiredItem& item : items) {
         if (catalogueCodes_.count(item.id) > 0) continue;
         missesAny = true;
-        const auto [found, added] = missingIndex_.emplace(item.id, missing_.size());
+        const auto [found, added] = missingIndex_.try_emplace(item.id, missing_.size());
         if (added) missing_.push_back({item.id, item.name, {}});
         missing_[found->second].neededBy.push_back(number);
     }

@@ -146,11 +146,6 @@ void PageDocument::readToEnd() {
     }
 }
 
-std::string_view PageDocument::wholeText() {
-    readToEnd();
-    return std::string_view(data(), size_);
-}
-
 bool PageDocument::readMore(bool toEnd) {
     if (ended_) return false;
     std::size_t block = kFirstBlockBytes;

@@ -33,9 +33,14 @@ bool IsFoldedName(std::string_view text, std::string_view name) {
     return true;
 }
 
-// Where the tag that opens at `open` (its "<") ends: just after its ">", which a quoted attribute
-// value does not hold; kNone when the page ends first.
-std::size_t TagEnd(std::string_view html, std::size_t open) {
+// Where the tag that opens at `open` (its "<") ends in the text: just after its ">", which a
+// quoted attribute value does not hold; kNone when the text ends first.
+std::size_t TagEndIn(std::string_view html, std::size_t open) {
+    // Most tags hold no quote before their first ">": that one ends them.
+    const std::size_t first = html.find('>', open + 1);
+    if (first == kNone) return kNone;
+    const std::string_view before = html.substr(open + 1, first - open - 1);
+    if (before.find('"') == kNone && before.find('\'') == kNone) return first + 1;
     char quote = 0;
     bool afterEquals = false;
     for (std::size_t i = open + 1; i < html.size(); ++i) {
@@ -55,6 +60,39 @@ std::size_t TagEnd(std::string_view html, std::size_t open) {
     }
     return kNone;
 }
+
+// The page's bytes as far as they are read: the panel stands about halfway down a page, and
+// what comes after it is not read. A reader that runs out reads on, each time as much again as
+// was read, so going back over a piece that was cut by the end of the bytes read costs no more
+// than a constant share of the page.
+class PageText {
+  public:
+    explicit PageText(PageDocument& page) : page_(page), text_(page.textRead()) {}
+    std::string_view text() const { return text_; }
+    // False once the page has ended. Views of the text taken before are stale after it.
+    bool more() {
+        if (!page_.readOn()) return false;
+        text_ = page_.textRead();
+        return true;
+    }
+    // The first of these bytes at or after `from`, reading on while none is read yet.
+    std::size_t find(std::string_view bytes, std::size_t from) {
+        for (;;) {
+            const std::size_t found = text_.find(bytes, from);
+            if (found != kNone || !more()) return found;
+        }
+    }
+    std::size_t tagEnd(std::size_t open) {
+        for (;;) {
+            const std::size_t end = TagEndIn(text_, open);
+            if (end != kNone || !more()) return end;
+        }
+    }
+
+  private:
+    PageDocument& page_;
+    std::string_view text_;
+};
 
 // A tag's text between "<" and ">".
 struct Tag {
@@ -115,16 +153,16 @@ struct Tag {
 // The id a link's address names: the digits after the first "?id=", "&id=" or "&amp;id=" that
 // has any; empty when there is none.
 std::string IdInAddress(std::string_view address) {
-    static constexpr std::string_view kIdForms[] = {"?id=", "&id=", "&amp;id="};
-    const char* at = address.data();
-    const char* end = address.data() + address.size();
-    std::size_t which = 0;
-    while (const char* found = FindFoldedAny(at, end, kIdForms, std::size(kIdForms), &which)) {
-        const char* digits = found + kIdForms[which].size();
-        const char* past = digits;
-        while (past < end && *past >= '0' && *past <= '9') ++past;
-        if (past > digits) return std::string(digits, past);
-        at = digits;
+    for (std::size_t at = address.find('='); at != kNone; at = address.find('=', at + 1)) {
+        if (at < 3 || !IsFoldedName(address.substr(at - 2, 2), "id")) continue;
+        const std::string_view before = address.substr(0, at - 2);
+        if (!before.ends_with('?') && !before.ends_with('&') &&
+            !(before.size() >= 5 && IsFoldedName(before.substr(before.size() - 5), "&amp;"))) {
+            continue;
+        }
+        std::size_t past = at + 1;
+        while (past < address.size() && address[past] >= '0' && address[past] <= '9') ++past;
+        if (past > at + 1) return std::string(address.substr(at + 1, past - at - 1));
     }
     return {};
 }
@@ -132,39 +170,54 @@ std::string IdInAddress(std::string_view address) {
 // The text as a browser shows it: references decoded, then runs of blanks and line breaks
 // (those written as references too) as one blank, none at either end; valid UTF-8.
 std::string ShownName(std::string_view text) {
-    std::string decoded = DecodeCharacterReferences(text);
-    if (!IsValidUtf8(decoded)) decoded = Gb18030ToUtf8(Utf8ToGb18030(decoded));
     std::string name;
-    name.reserve(decoded.size());
-    for (const char c : decoded) {
+    if (text.find('&') != kNone) {
+        name = DecodeCharacterReferences(text);
+    } else {
+        name = text;
+    }
+    if (!IsValidUtf8(name)) name = Gb18030ToUtf8(Utf8ToGb18030(name));
+    // Collapsed in place: the text only gets shorter.
+    std::size_t kept = 0;
+    for (const char c : name) {
         if (!IsBlank(c)) {
-            name += c;
-        } else if (!name.empty() && name.back() != ' ') {
-            name += ' ';
+            name[kept++] = c;
+        } else if (kept > 0 && name[kept - 1] != ' ') {
+            name[kept++] = ' ';
         }
     }
-    if (!name.empty() && name.back() == ' ') name.pop_back();
+    if (kept > 0 && name[kept - 1] == ' ') --kept;
+    name.resize(kept);
     return name;
 }
 
 // Where the panel's contents start: after the opening tag of the first div that carries the
-// marker, searched from `from`; kNone when there is none or the page ends inside that tag.
-std::size_t PanelStart(std::string_view html, std::size_t from) {
+// marker; kNone when there is none or the page ends inside that tag.
+std::size_t PanelStart(PageText& page) {
     // Looking back from a marker for the "<" of its tag stops where the last look ended, and a
     // tag that is no div is passed over whole, markers and all: the page is walked once however
     // many markers it holds.
+    std::size_t from = 0;
     std::size_t floor = 0;
-    while (const char* hit =
-               FindFolded(html.data() + from, html.data() + html.size(), kRequiredItemsMarker)) {
+    for (;;) {
+        std::string_view html = page.text();
+        const char* hit =
+            FindFolded(html.data() + from, html.data() + html.size(), kRequiredItemsMarker);
+        if (hit == nullptr) {
+            // A marker may begin in the last bytes read.
+            from = std::max(from, html.size() - std::min(html.size(), kRequiredItemsMarker.size()));
+            if (!page.more()) return kNone;
+            continue;
+        }
         const auto at = static_cast<std::size_t>(hit - html.data());
         std::size_t open = at;
         while (open > floor && html[open - 1] != '<' && html[open - 1] != '>') --open;
         from = at + kRequiredItemsMarker.size();
         if (open > floor && html[open - 1] == '<') {
-            const std::size_t end = TagEnd(html, open - 1);
+            const std::size_t end = page.tagEnd(open - 1);
             // With no ">" after the tag's start, no later tag ends either.
             if (end == kNone) return kNone;
-            const Tag tag{html.substr(open, end - open - 1)};
+            const Tag tag{page.text().substr(open, end - open - 1)};
             // The marker may stand inside another attribute's value.
             const auto id = tag.attribute("id");
             if (tag.named("div") && !tag.closing() && id && IsFoldedName(*id, "requireditems")) {
@@ -174,7 +227,6 @@ std::size_t PanelStart(std::string_view html, std::size_t from) {
         }
         floor = from;
     }
-    return kNone;
 }
 
 // Reads the panel's links from its contents on, up to its closing "</div>".
@@ -182,22 +234,31 @@ class PanelReader {
   public:
     explicit PanelReader(std::string_view ownId) : ownId_(ownId) {}
 
-    std::vector<RequiredItem> read(std::string_view html, std::size_t start) {
+    std::vector<RequiredItem> read(PageText& page, std::size_t start) {
         int depth = 1;
         std::size_t at = start;
-        while (at < html.size()) {
-            const std::size_t open = html.find('<', at);
-            if (nameDepth_ > 0) name_ += html.substr(at, open == kNone ? kNone : open - at);
-            if (open == kNone) break;
-            if (html.substr(open, 4) == "<!--") {
-                const std::size_t close = html.find("-->", open + 4);
+        for (;;) {
+            // Text before the next tag; text cut by the end of the bytes read is kept so far.
+            std::size_t open = page.text().find('<', at);
+            while (open == kNone) {
+                keepNameText(page.text().substr(at));
+                at = page.text().size();
+                if (!page.more()) return finished();
+                open = page.text().find('<', at);
+            }
+            keepNameText(page.text().substr(at, open - at));
+            // Whether a comment opens here is known only from its four bytes.
+            while (page.text().size() - open < 4 && page.more()) {
+            }
+            if (page.text().substr(open).starts_with("<!--")) {
+                const std::size_t close = page.find("-->", open + 4);
                 if (close == kNone) break;
                 at = close + 3;
                 continue;
             }
-            const std::size_t end = TagEnd(html, open);
+            const std::size_t end = page.tagEnd(open);
             if (end == kNone) break;
-            const Tag tag{html.substr(open + 1, end - open - 2)};
+            const Tag tag{page.text().substr(open + 1, end - open - 2)};
             at = end;
             if (tag.named("a")) {
                 closeLink();
@@ -218,11 +279,15 @@ class PanelReader {
                 }
             }
         }
-        // A link the page ends in is left out: its address or name may be cut.
-        return std::move(items_);
+        return finished();
     }
 
   private:
+    void keepNameText(std::string_view text) {
+        if (nameDepth_ > 0) name_ += text;
+    }
+    // A link the page ends in is left out: its address or name may be cut.
+    std::vector<RequiredItem> finished() { return std::move(items_); }
     void openLink(const Tag& tag) {
         const auto address = tag.attribute("href");
         std::string id = address ? IdInAddress(*address) : std::string();
@@ -253,12 +318,10 @@ class PanelReader {
 }  // namespace
 
 std::vector<RequiredItem> ReadRequiredItems(PageDocument& page, std::string_view ownId) {
-    const auto hit = page.findFirst(kRequiredItemsMarker);
-    if (!hit) return {};
-    const std::string_view html = page.wholeText();
-    const std::size_t start = PanelStart(html, hit->line.start + hit->position - 1);
+    PageText text(page);
+    const std::size_t start = PanelStart(text);
     if (start == kNone) return {};
-    return PanelReader(ownId).read(html, start);
+    return PanelReader(ownId).read(text, start);
 }
 
 }  // namespace kestavel

@@ -22,13 +22,14 @@ struct RequiredItem {
 };
 
 // The items the page's required-items panel links to, in page order: only the links inside the
-// first div carrying kRequiredItemsMarker count, each id once (the first link gives its name),
-// and never the page's own item (`ownId`). A link counts once it is closed (by "</a>", the next
-// link or the panel's end), so a page cut inside the panel gives the items before the cut. The
-// name is the text of the link's first element of class kRequiredItemClass, markup left out,
-// its runs of blanks and line breaks read as one blank and trimmed, as a browser shows it;
-// bytes that are no UTF-8 become U+FFFD. A page without the panel requires nothing. Time is
-// linear in the page's size.
+// first div carrying kRequiredItemsMarker as its id count, each id once (the first link gives
+// its name), and never the page's own item (`ownId`). A link counts once it is closed (by "</a>",
+// the next link or the panel's end), so a page cut inside the panel gives the items before the
+// cut. The name is the text of the link's first element of class kRequiredItemClass, markup left
+// out, references decoded, runs of blanks and line breaks read as one blank and trimmed, as a
+// browser shows it;
+// bytes that are no UTF-8 become U+FFFD. A page without the panel requires nothing. The page is
+// read only as far as the panel's end; time is linear in the page's size.
 std::vector<RequiredItem> ReadRequiredItems(PageDocument& page, std::string_view ownId);
 
 }  // namespace kestavel

@@ -7,11 +7,13 @@
 //     src/platform/FileSystem.cpp src/platform/FoldedSearch.cpp src/platform/Gb18030.cpp
 //     -o required_items_fuzz
 // The page's own id is "1", so that short ids in the inputs meet it; the page is also read cut
-// at a place the input's first byte chooses.
+// at a place the input's first byte chooses, and from a file whose first block ends at a place
+// its second byte chooses.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,9 +22,14 @@
 namespace kestavel::test {
 
 void CheckRequiredItemsInput(std::string_view page) {
-    const std::size_t cut =
-        page.empty() ? 0 : page.size() * static_cast<unsigned char>(page[0]) / 255;
-    const std::string broken = RequiredItemsRuleBroken(page, "1", cut);
+    const auto share = [&page](std::size_t byte) {
+        return page.size() <= byte ? std::size_t{0}
+                                   : page.size() * static_cast<unsigned char>(page[byte]) / 255;
+    };
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / "required_items_fuzz.info.txt").string();
+    std::string broken = RequiredItemsRuleBroken(page, "1", share(0));
+    if (broken.empty()) broken = BlockReadRuleBroken(page, "1", path, share(1));
     if (!broken.empty()) {
         std::fprintf(stderr, "rule broken: %s\n", broken.c_str());
         std::abort();

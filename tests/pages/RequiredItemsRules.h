@@ -2,6 +2,7 @@
 
 // What the required-items reader must give for any bytes, shared by its fuzz target and the
 // tests that replay what the fuzzer found.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 
 #include "pages/PageDocument.h"
 #include "pages/RequiredItems.h"
+#include "platform/FileSystem.h"
 #include "platform/Gb18030.h"
 
 namespace kestavel::test {
@@ -48,6 +50,30 @@ inline std::string RequiredItemsRuleBroken(std::string_view page, std::string_vi
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i].id != items[i].id || before[i].name != items[i].name) {
             return "a cut page gives other items than the whole page's first";
+        }
+    }
+    return {};
+}
+
+// The first block in which the page's file is read.
+inline constexpr std::size_t kFirstBlockBytes = 32 * 1024;
+
+// The rule of a page read from its file in blocks: the items are those of the page read whole
+// wherever a block ends. The page is written to `path` after blanks that put the end of the
+// first block `into` bytes into the page.
+inline std::string BlockReadRuleBroken(std::string_view page, std::string_view ownId,
+                                       const std::string& path, std::size_t into) {
+    const std::string file =
+        std::string(kFirstBlockBytes - std::min(into, kFirstBlockBytes), ' ') + std::string(page);
+    if (!WriteWholeFile(path, file)) return "the page file could not be written";
+    auto document = PageDocument::open(path);
+    if (!document) return "the page file could not be read";
+    const std::vector<RequiredItem> read = ReadRequiredItems(*document, ownId);
+    const std::vector<RequiredItem> whole = RequiredItemsOf(file, ownId);
+    if (read.size() != whole.size()) return "a page read in blocks gives another count";
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i].id != whole[i].id || read[i].name != whole[i].name) {
+            return "a page read in blocks gives other items";
         }
     }
     return {};

@@ -187,6 +187,39 @@ TEST(RequiredItems, APageCutInsideThePanel) {
     }
 }
 
+// The file is read in blocks, the first of 32 KiB, and only as far as the panel: wherever a
+// block ends in the panel (in the marker, a tag, an address, a name, a comment), the items are
+// those of the page read whole.
+TEST(RequiredItems, APageReadInBlocksGivesWhatTheWholePageGives) {
+    const std::string panel =
+        "<div class=\"requiredItemsContainer\" id=\"RequiredItems\">\n"
+        "\t<a href=\"https://steamcommunity.com/workshop/filedetails/?id=2418418862\">\n"
+        "\t\t<div class=\"requiredItem\">\n\t\t\t17th Ranger &amp; Gear\t\t\t</div>\n\t</a>\n"
+        "\t<!-- was: > <a href=\"?id=9\"><div class=\"requiredItem\">Gone</div></a> -->\n"
+        "\t<a title='a > b' href=\"?l=en&amp;id=530771650\"><div class=\"requiredItem\">Prefab "
+        "Hook</div></a>\n"
+        "</div>\n";
+    const Items whole = Read(panel);
+    ASSERT_EQ(whole, (Items{{"2418418862", "17th Ranger & Gear"}, {"530771650", "Prefab Hook"}}));
+    test::TempDir dir;
+    const std::string path = dir.file("3000000001.info.txt");
+    for (std::size_t before = test::kFirstBlockBytes - panel.size();
+         before <= test::kFirstBlockBytes; ++before) {
+        ASSERT_TRUE(
+            WriteWholeFile(path, std::string(before, ' ') + panel + std::string(200000, ' ')));
+        auto document = PageDocument::open(path);
+        ASSERT_TRUE(document);
+        Items items;
+        for (RequiredItem& item : ReadRequiredItems(*document, kOwnId)) {
+            items.emplace_back(std::move(item.id), std::move(item.name));
+        }
+        ASSERT_EQ(items, whole) << "the first block ends " << test::kFirstBlockBytes - before
+                                << " bytes into the panel";
+        // Nothing after the panel was needed.
+        EXPECT_LT(document->bytesRead(), before + panel.size() + 200000);
+    }
+}
+
 // A saved page is read through its file like any other reader's.
 TEST(RequiredItems, ReadsASavedPageFile) {
     test::TempDir dir;
@@ -232,16 +265,30 @@ TEST(RequiredItems, HostilePagesAreReadInOnePass) {
     for (int i = 0; i < kPieces; ++i) deep += "<div>n";
     EXPECT_EQ(Read(deep).size(), 0u) << "the page ends in the link";
     EXPECT_EQ(Read(deep + "</a>").size(), 1u);
-    EXPECT_EQ(Read(deep + "</a>")[0].second, std::string(kPieces, 'n'));
+    EXPECT_TRUE(Read(deep + "</a>")[0].second == std::string(kPieces, 'n'));
 
     std::string quoted = "<div id=\"RequiredItems\"><a href=\"?id=9\" title=\"";
     for (int i = 0; i < kPieces; ++i) quoted += "<a href=?id=1>";
     EXPECT_EQ(Read(quoted).size(), 0u);
+
+    // Read from a file, block by block: a tag and a name that run over many blocks.
+    std::string longName = "<a href=\"?id=10\"><div class=\"requiredItem\">";
+    for (int i = 0; i < kPieces; ++i) longName += "<div>n";
+    test::TempDir dir;
+    const std::string path = dir.file("3000000001.info.txt");
+    ASSERT_TRUE(WriteWholeFile(path, quoted + "\"></a>" + longName + "</a>"));
+    auto document = PageDocument::open(path);
+    ASSERT_TRUE(document);
+    const std::vector<RequiredItem> items = ReadRequiredItems(*document, kOwnId);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].id, "9");
+    EXPECT_EQ(items[1].id, "10");
+    EXPECT_TRUE(items[1].name == std::string(kPieces, 'n')) << items[1].name.size();
 }
 
 // Inputs the fuzz target made while it searched (none broke a rule): control bytes, NUL, bytes
-// that are no UTF-8, markers in broken tags, links with and without their ends, read whole and
-// cut at every byte.
+// that are no UTF-8, markers in broken tags, links with and without their ends, read cut at every
+// byte and from a file whose first block ends at every byte.
 TEST(RequiredItems, InputsFromFuzzingKeepTheRules) {
     const std::string inputs[] = {
         std::string(
@@ -274,9 +321,12 @@ TEST(RequiredItems, InputsFromFuzzingKeepTheRules) {
                     "hretamivvdiv id=\"RequiredIteMs\" x&</|><\xFF\rn>x</spivanv",
                     158),
     };
+    test::TempDir dir;
+    const std::string path = dir.file("1.info.txt");
     for (const std::string& input : inputs) {
         for (std::size_t cut = 0; cut <= input.size(); ++cut) {
             EXPECT_EQ(test::RequiredItemsRuleBroken(input, "1", cut), "") << input << " @" << cut;
+            EXPECT_EQ(test::BlockReadRuleBroken(input, "1", path, cut), "") << input << " @" << cut;
         }
     }
 }
