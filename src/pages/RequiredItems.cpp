@@ -61,10 +61,10 @@ std::size_t TagEndIn(std::string_view html, std::size_t open) {
     return kNone;
 }
 
-// The page's bytes as far as they are read: the panel stands about halfway down a page, and
-// what comes after it is not read. A reader that runs out reads on, each time as much again as
-// was read, so going back over a piece that was cut by the end of the bytes read costs no more
-// than a constant share of the page.
+// The page's bytes as far as they are read, so that what comes after the panel (on a workshop
+// page, the comments and the page's scripts) is not read. A reader that runs out reads on, each
+// time as much again as was read, so going back over a piece that the end of the bytes read cut
+// costs no more than a constant share of the page.
 class PageText {
   public:
     explicit PageText(PageDocument& page) : page_(page), text_(page.textRead()) {}

@@ -27,9 +27,8 @@ struct RequiredItem {
 // the next link or the panel's end), so a page cut inside the panel gives the items before the
 // cut. The name is the text of the link's first element of class kRequiredItemClass, markup left
 // out, references decoded, runs of blanks and line breaks read as one blank and trimmed, as a
-// browser shows it;
-// bytes that are no UTF-8 become U+FFFD. A page without the panel requires nothing. The page is
-// read only as far as the panel's end; time is linear in the page's size.
+// browser shows it; bytes that are no UTF-8 become U+FFFD. A page without the panel requires
+// nothing. The page is read only as far as the panel's end; time is linear in the page's size.
 std::vector<RequiredItem> ReadRequiredItems(PageDocument& page, std::string_view ownId);
 
 }  // namespace kestavel
