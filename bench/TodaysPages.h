@@ -1,8 +1,9 @@
 #pragma once
 
-// The saved pages the category benchmarks read: workshop pages of about 150 KB each in today's
+// The saved pages the page benchmarks read: workshop pages of about 150 KB each in today's
 // layouts, with today's date forms and tag groups, written into item folders.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ inline std::string TodaysDateText(int n, int salt) {
     }
 }
 
-// Items 3000000001 onwards, one folder and saved page each.
-inline SavedPages WriteTodaysPages(const std::string& workshop, int count) {
+// Items 3000000001 onwards, one folder and saved page each; `adjust` may change item n's page
+// before it is written.
+inline SavedPages WriteTodaysPages(
+    const std::string& workshop, int count,
+    const std::function<void(int n, workshop::ItemPage& item)>& adjust = {}) {
     SavedPages pages;
     for (int n = 1; n <= count; ++n) {
         const std::string code = std::to_string(3000000000LL + n);
@@ -59,6 +63,7 @@ inline SavedPages WriteTodaysPages(const std::string& workshop, int count) {
         item.previewBase = "https://images.steamusercontent.com/ugc/9431752412382" +
                            std::to_string(n) + "/39F914077B539C7BF0B4B2C09CF0BA73B3C6E3B1/";
         item.pictures = {item.previewBase};
+        if (adjust) adjust(n, item);
         const std::string page = workshop::BuildItemPage(item);
         CreateDirectory(JoinPath(workshop, code));
         pages.codes.push_back(code);

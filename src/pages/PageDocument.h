@@ -97,6 +97,11 @@ class PageDocument {
     // Reads the rest of the file at once, for readers that go through the whole page anyway: a
     // page not read yet then costs one read.
     void readToEnd();
+    // For readers of markup that may run over many lines: the bytes read so far from the page's
+    // start, valid until the page reads on, and reading on by the next block (as large as all
+    // read before it); false once the page has ended.
+    std::string_view textRead() const { return std::string_view(data(), size_); }
+    bool readOn() { return readMore(); }
 
     // Sequential reading from the page's start, for readers that walk every line.
     bool nextLine(std::string_view& line);

@@ -21,6 +21,7 @@
 #include "find/FindControls.h"
 #include "pages/CategoryCommand.h"
 #include "pages/PageRefresh.h"
+#include "pages/RequiredItemsCommand.h"
 #include "pictures/FullPictureCommands.h"
 #include "pictures/PreviewCommands.h"
 #include "ui/EditWindowTexts.h"
@@ -169,6 +170,10 @@ void EditWindow::buildControls() {
             commandButtons_.push_back(button);
         }
     }
+    // Below the frame, the one free strip of the window.
+    auto* requiredItems = PushButton(this, "按钮_检查依赖", "检查依赖项", 16, 590, 96, 24);
+    connect(requiredItems, &QPushButton::clicked, this, [this] { CheckRequiredItems(context_); });
+    commandButtons_.push_back(requiredItems);
 
     progressBox_ = Place(new QLineEdit(frame), "编辑框_复制框", 8, 208, 616, 16);
     progressBox_->setReadOnly(true);

@@ -13,6 +13,7 @@
 #include "pages/CategoryReading.h"
 #include "pages/PageCommands.h"
 #include "pages/PageExtraction.h"
+#include "pages/RequiredItemsCommand.h"
 #include "pictures/PreviewCommands.h"
 #include "pictures/PreviewFiles.h"
 #include "platform/HttpClient.h"
@@ -330,6 +331,29 @@ TEST_F(DemoChainTest, EveryLayoutShowsTitleAuthorAndPicture) {
     EXPECT_GT(layouts[0], 0);
     EXPECT_GT(layouts[1], 0);
     EXPECT_GT(layouts[2], 0);
+}
+
+// The demo's Required items panels, over its downloaded pages: the items it needs from itself are
+// there, and the one it lacks is reported with both items that need it.
+TEST_F(DemoChainTest, TheRequiredItemsCheckFindsTheItemTheDemoLacks) {
+    workshop::ServeDemoItems(server);
+    for (const std::string& id : workshop::DemoItemIds()) addItem(id);
+    fillList();
+    window.dialogs.answers.push_back(true);
+    DownloadPages(window.context);
+    window.resultBox.value.clear();
+    window.context.window.progress = ProgressVariant::AlwaysShown;
+
+    CheckRequiredItems(window.context);
+
+    EXPECT_EQ(window.resultBox.value,
+              "\r\n\r\n检查依赖项完成，共检查文档20个，缺少依赖项的MOD个数：2"
+              "\r\n序号是：12，13"
+              "\r\n缺少的依赖项1个："
+              "\r\n3000000042 Harbour Props & Quays（需要它的序号：12，13）"
+              "\r\n缺少的依赖项的网页地址已复制到剪贴板。");
+    EXPECT_EQ(window.shell.clipboard, server.pagePrefix() + "3000000042\n");
+    EXPECT_EQ(window.list.highlightedRows(), (std::vector<int>{11, 12}));
 }
 
 }  // namespace

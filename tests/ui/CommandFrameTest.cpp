@@ -169,7 +169,8 @@ TEST_F(CommandFrameTest, WhileACommandRunsNeitherWindowStartsAnother) {
         seen.push_back(test::Child<QPushButton>(main.get(), "按钮_下载网页源码")->isEnabled() ||
                        test::Child<QPushButton>(edit, "按钮_更新文档")->isEnabled() ||
                        test::Child<QPushButton>(edit, "按钮_提取分类")->isEnabled() ||
-                       test::Child<QPushButton>(edit, "按钮_查找编码")->isEnabled());
+                       test::Child<QPushButton>(edit, "按钮_查找编码")->isEnabled() ||
+                       test::Child<QPushButton>(edit, "按钮_检查依赖")->isEnabled());
     };
     dialogs.answers = {true};
     QTest::mouseClick(test::Child<QPushButton>(main.get(), "按钮_下载网页源码"), Qt::LeftButton);
@@ -181,6 +182,7 @@ TEST_F(CommandFrameTest, WhileACommandRunsNeitherWindowStartsAnother) {
     EXPECT_TRUE(test::Child<QPushButton>(main.get(), "按钮_下载网页源码")->isEnabled());
     EXPECT_TRUE(test::Child<QPushButton>(edit, "按钮_更新文档")->isEnabled());
     EXPECT_TRUE(test::Child<QPushButton>(edit, "按钮_查找编码")->isEnabled());
+    EXPECT_TRUE(test::Child<QPushButton>(edit, "按钮_检查依赖")->isEnabled());
 }
 
 // EditWindow's commands read its own boxes, not MainWindow's.

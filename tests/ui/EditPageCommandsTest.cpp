@@ -90,6 +90,16 @@ class EditPageCommandsTest : public test::ServedWindows {
         return workshop::BuildItemPage(page);
     }
 
+    void savePageRequiring(const std::string& code, std::vector<workshop::RequiredLink> items) {
+        workshop::ItemPage page;
+        page.id = code;
+        page.layout = workshop::PageLayout::Current2025;
+        page.requiredItems = std::move(items);
+        page.targetBytes = 16 * 1024;
+        savePage(code, workshop::BuildItemPage(page));
+    }
+    std::string pageAddress(const std::string& id) const { return server.pagePrefix() + id; }
+
     void click(const char* button) {
         auto* found = edit->findChild<QPushButton*>(QString::fromUtf8(button));
         ASSERT_TRUE(found) << button;
@@ -418,6 +428,111 @@ TEST_F(EditPageCommandsTest, ClosingTheWindowEndsTheCategoryCommandAtTheNextItem
     EXPECT_FALSE(edit);
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(stored(n, Field::MainCategory), n <= 2 ? "Mod" : "") << n;
+    EXPECT_TRUE(mainIdle());
+}
+
+// "检查依赖项": two items need the same missing item, one needs an item that is there, two have
+// no saved page. The rows that miss an item are highlighted, the missing item's address is on
+// the clipboard, and neither the list's focus, which comes only when the window is active
+// again, nor a current row made by it takes the clipboard's text.
+TEST_F(EditPageCommandsTest, RequiredItemsMissingFromTheCatalogue) {
+    open({"1001", "1002", "1003", "1004", "1005"});
+    savePageRequiring("1001", {{"2000", "Shared &amp; Missing"}});
+    savePageRequiring("1002", {{"1004", "There"}, {"2000", "Named otherwise"}});
+    savePageRequiring("1003", {{"1004", "There"}});
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_EQ(edit->list()->currentRow(), -1);
+
+    click("按钮_检查依赖");
+    edit->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(edit));
+    test::SettleEvents();
+
+    EXPECT_EQ(results(), std::string(kWelcome) +
+                             "\r\n\r\n检查依赖项完成，共检查文档3个，缺少依赖项的MOD个数：2"
+                             "\r\n序号是：1，2"
+                             "\r\n缺少的依赖项1个："
+                             "\r\n2000 Shared & Missing（需要它的序号：1，2）"
+                             "\r\n没有网页文档的MOD个数：2"
+                             "\r\n缺少的依赖项的网页地址已复制到剪贴板。");
+    EXPECT_EQ(progress(), "检查依赖项完成，共检查文档3个，缺少依赖项的MOD个数：2");
+    EXPECT_EQ(edit->list()->highlightedRows(), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(edit->list()->hasFocus());
+    EXPECT_EQ(edit->list()->currentRow(), -1);
+    EXPECT_EQ(shell.clipboard, pageAddress("2000") + "\n");
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_TRUE(mainIdle());
+}
+
+TEST_F(EditPageCommandsTest, WithNoRequiredItemMissingNothingIsHighlightedOrCopied) {
+    open({"1101", "1102"});
+    savePageRequiring("1101", {{"1102", "Two"}});
+    savePageRequiring("1102", {});
+    edit->list()->setHighlighted(1, true);
+    shell.clipboard = "before";
+
+    click("按钮_检查依赖");
+    test::SettleEvents();
+
+    EXPECT_EQ(results(), std::string(kWelcome) +
+                             "\r\n\r\n检查依赖项完成，共检查文档2个，缺少依赖项的MOD个数：0"
+                             "\r\n序号是：\r\n缺少的依赖项0个：");
+    EXPECT_TRUE(edit->list()->highlightedRows().empty());
+    EXPECT_EQ(shell.clipboard, "before");
+}
+
+// The list sorted by a header click and cut down by "显示选择项目": an item of the catalogue that
+// the list no longer shows is not missing, the rows are checked and highlighted as they are
+// shown, and the current row stays where it was.
+TEST_F(EditPageCommandsTest, RequiredItemsOfASortedAndFilteredList) {
+    // Stored in descending 编码 order, so that a header click on 编码 turns them over.
+    open({"1204", "1203", "1202", "1201"});
+    savePageRequiring("1204", {{"3000", "A from 1"}});
+    savePageRequiring("1203", {{"1201", "Record 4, filtered out"}});
+    savePageRequiring("1202", {{"3001", "Missing B"}, {"3000", "A from 3"}});
+    savePageRequiring("1201", {});
+    Q_EMIT edit->list()->horizontalHeader()->sectionClicked(1);
+    ASSERT_EQ(cell(0, 1), "1201");
+    for (int row = 1; row < 4; ++row) edit->list()->setPicked(row, true);
+    click("按钮_选择显示");
+    ASSERT_EQ(edit->list()->rowCount(), 3);
+    edit->list()->setCurrentRow(1);
+
+    click("按钮_检查依赖");
+    test::SettleEvents();
+
+    EXPECT_EQ(results(), std::string(kWelcome) +
+                             "\r\n\r\n检查依赖项完成，共检查文档3个，缺少依赖项的MOD个数：2"
+                             "\r\n序号是：3，1"
+                             "\r\n缺少的依赖项2个："
+                             "\r\n3001 Missing B（需要它的序号：3）"
+                             "\r\n3000 A from 3（需要它的序号：3，1）"
+                             "\r\n缺少的依赖项的网页地址已复制到剪贴板。");
+    EXPECT_EQ(edit->list()->highlightedRows(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(edit->list()->currentRow(), 1);
+    EXPECT_EQ(shell.clipboard, pageAddress("3001") + "\n" + pageAddress("3000") + "\n");
+    for (int row = 0; row < 3; ++row) EXPECT_TRUE(edit->list()->isPicked(row)) << row;
+}
+
+TEST_F(EditPageCommandsTest, ClosingTheWindowEndsTheRequiredItemsCheckAtTheNextItem) {
+    const std::vector<std::string> codes = {"1301", "1302", "1303", "1304", "1305"};
+    open(codes);
+    for (const std::string& code : codes) savePageRequiring(code, {{"4000", "Missing"}});
+    shell.clipboard = "before";
+    // The pump before the second item.
+    pump.atRun(2, [this] { edit->close(); });
+    click("按钮_检查依赖");
+    ASSERT_TRUE(edit) << "the window went while its command ran";
+    EXPECT_TRUE(
+        results().ends_with("\r\n\r\n检查依赖项完成，共检查文档2个，缺少依赖项的MOD个数：2"
+                            "\r\n序号是：1，2"
+                            "\r\n缺少的依赖项1个："
+                            "\r\n4000 Missing（需要它的序号：1，2）"))
+        << results();
+    test::SettleEvents();
+    EXPECT_FALSE(edit);
+    EXPECT_EQ(shell.clipboard, "before");
     EXPECT_TRUE(mainIdle());
 }
 

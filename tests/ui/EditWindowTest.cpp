@@ -156,6 +156,33 @@ TEST_F(EditWindowTest, PlacesItsControlsWithTheirFirstStates) {
               QStringLiteral("检测是否有没下载过全图的MOD。"));
 }
 
+// "检查依赖项" stands whole inside the window, its caption unclipped, and covers no other control.
+TEST_F(EditWindowTest, TheRequiredItemsButtonStandsFreeAndWhole) {
+    open(0);
+    auto* button = editChild<QPushButton>("按钮_检查依赖");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), QStringLiteral("检查依赖项"));
+    EXPECT_TRUE(button->isVisible());
+    const auto inWindow = [this](const QWidget* widget) {
+        return QRect(widget->mapTo(edit, QPoint(0, 0)), widget->size());
+    };
+    const QRect place = inWindow(button);
+    EXPECT_TRUE(edit->rect().contains(place)) << place.x() << "," << place.y();
+    for (const QWidget* above = button->parentWidget(); above != edit;
+         above = above->parentWidget()) {
+        EXPECT_TRUE(inWindow(above).contains(place)) << above->objectName().toStdString();
+    }
+    EXPECT_LE(button->sizeHint().width(), button->width());
+    EXPECT_LE(button->sizeHint().height(), button->height());
+    for (const QWidget* other : edit->findChildren<QWidget*>()) {
+        if (other == button || !other->isVisible() || other->isAncestorOf(button) ||
+            button->isAncestorOf(other)) {
+            continue;
+        }
+        EXPECT_FALSE(inWindow(other).intersects(place)) << other->objectName().toStdString();
+    }
+}
+
 TEST_F(EditWindowTest, ShowingPickedRowsAndAllRowsAgain) {
     open(3);
     list->setPicked(0, true);

@@ -168,6 +168,28 @@ std::string IdOf(int index) {
     return std::to_string(3000000000LL + index);
 }
 
+// What the demo items need: the map two of the mods, two building packs a tram pack and a prop
+// pack that the demo lacks, and the metro mod a DLC of the game.
+constexpr std::string_view kLackedId = "3000000042";
+constexpr std::string_view kLackedName = "Harbour Props &amp; Quays";
+
+std::vector<RequiredLink> RequiredItemsOf(int index) {
+    const auto demoItem = [](int required) {
+        return RequiredLink{IdOf(required), TextFor(required).title};
+    };
+    const RequiredLink lacked{std::string(kLackedId), std::string(kLackedName)};
+    switch (index) {
+        case 5:
+            return {demoItem(3), demoItem(11)};
+        case 12:
+            return {demoItem(7), lacked};
+        case 13:
+            return {lacked};
+        default:
+            return {};
+    }
+}
+
 // Picture folders named like the workshop's cloud storage: ugc/<number>/<40 hex digits>/.
 std::string PictureFolder(const std::string& base, const std::string& id, int picture) {
     std::uint64_t hash = 1469598103934665603ULL;
@@ -208,6 +230,8 @@ ItemPage DemoItemPage(const std::string& id, const std::string& base) {
         page.pictures.push_back(PictureFolder(base, id, picture));
     }
     page.linkAuthor = index != 4;
+    page.requiredItems = RequiredItemsOf(index);
+    if (index == 6) page.requiredDlc = {"Mass Transit"};
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::string day = std::to_string(1 + index % 28);

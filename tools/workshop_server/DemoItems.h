@@ -15,6 +15,9 @@ class WorkshopServer;
 // Chinese text, 3000000003 a long description. Items whose number leaves 1 when divided by 3 are
 // laid out as in 2015, the others as today's pages (those leaving 2 in the 2025 form), with
 // dates such as "21 Mar, 2023 @ 5:18am" and "Jan 21, 2020 @ 6:59pm" and a second tag group.
+// Some pages carry a Required items panel: 3000000005 needs 3000000003 and 3000000011,
+// 3000000012 needs 3000000007 and 3000000042, 3000000013 needs 3000000042, which the demo lacks;
+// 3000000006 names a DLC in a Required DLC panel.
 std::vector<std::string> DemoItemIds();
 
 // The page of one demo item, its preview address and picture addresses on the given base

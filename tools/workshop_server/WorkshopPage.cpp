@@ -43,9 +43,9 @@ constexpr std::string_view kCommunity = "https://steamcommunity.com";
 constexpr std::string_view kStore = "https://store.steampowered.com";
 
 constexpr std::string_view kPlayerNames[] = {
-    "CityBuilder42", "TrafficTamer", "ZoningNerd",  "MetroMaker",   "parkplanner",
-    "Cims4Life",     "RoundaboutFan", "GridOrDie",  "OneWayStreet", "HighwayHero",
-    "SkylineSam",    "TramLover",    "Quay_Master", "bulldozer99",  "DistrictSix"};
+    "CityBuilder42", "TrafficTamer",  "ZoningNerd",  "MetroMaker",   "parkplanner",
+    "Cims4Life",     "RoundaboutFan", "GridOrDie",   "OneWayStreet", "HighwayHero",
+    "SkylineSam",    "TramLover",     "Quay_Master", "bulldozer99",  "DistrictSix"};
 
 constexpr std::string_view kCommentTexts[] = {
     "Works great with the new roads, thank you!",
@@ -95,23 +95,37 @@ void Head(PageWriter& out, Random& random, std::string_view titleLine, const std
     out.line("\t\t<meta name=\"theme-color\" content=\"#171a21\">");
     out.line(titleLine);
     out.line("\t<link rel=\"shortcut icon\" href=\"/favicon.ico\" type=\"image/x-icon\">");
-    static constexpr std::string_view kSheets[] = {
-        "shared/css/motiva_sans.css", "shared/css/shared_global.css", "css/globalv2.css",
-        "css/skin_1/modalContent.css", "css/skin_1/profilev2.css", "css/skin_1/workshop.css",
-        "css/skin_1/workshop_itemdetails.css", "css/skin_1/header.css",
-        "shared/css/shared_responsive.css", "css/skin_1/fatalerror.css"};
+    static constexpr std::string_view kSheets[] = {"shared/css/motiva_sans.css",
+                                                   "shared/css/shared_global.css",
+                                                   "css/globalv2.css",
+                                                   "css/skin_1/modalContent.css",
+                                                   "css/skin_1/profilev2.css",
+                                                   "css/skin_1/workshop.css",
+                                                   "css/skin_1/workshop_itemdetails.css",
+                                                   "css/skin_1/header.css",
+                                                   "shared/css/shared_responsive.css",
+                                                   "css/skin_1/fatalerror.css"};
     for (std::string_view sheet : kSheets) {
         out.line("\t\t\t<link href=\"" + std::string(kStatic) + "/public/" + std::string(sheet) +
-                 "?v=" + random.hex(12) + "&amp;l=english\" rel=\"stylesheet\" type=\"text/css\" >");
+                 "?v=" + random.hex(12) +
+                 "&amp;l=english\" rel=\"stylesheet\" type=\"text/css\" >");
     }
     static constexpr std::string_view kScripts[] = {
-        "javascript/prototype-1.7.js", "javascript/scriptaculous/_combined.js",
-        "javascript/global.js", "javascript/jquery-1.11.1.min.js", "shared/javascript/tooltip.js",
-        "shared/javascript/shared_global.js", "shared/javascript/auth_refresh.js",
-        "javascript/webui/clientcom.js", "javascript/workshop_functions.js",
-        "javascript/sharedfiles_functions_logged_out.js", "javascript/dselect.js",
-        "javascript/modalv2.js", "javascript/modalContent.js",
-        "javascript/reportedcontent.js", "javascript/applications/community/manifest.js"};
+        "javascript/prototype-1.7.js",
+        "javascript/scriptaculous/_combined.js",
+        "javascript/global.js",
+        "javascript/jquery-1.11.1.min.js",
+        "shared/javascript/tooltip.js",
+        "shared/javascript/shared_global.js",
+        "shared/javascript/auth_refresh.js",
+        "javascript/webui/clientcom.js",
+        "javascript/workshop_functions.js",
+        "javascript/sharedfiles_functions_logged_out.js",
+        "javascript/dselect.js",
+        "javascript/modalv2.js",
+        "javascript/modalContent.js",
+        "javascript/reportedcontent.js",
+        "javascript/applications/community/manifest.js"};
     for (std::string_view script : kScripts) {
         out.line("\t\t\t<script type=\"text/javascript\" src=\"" + std::string(kStatic) +
                  "/public/" + std::string(script) + "?v=" + random.hex(12) +
@@ -144,34 +158,62 @@ void Head(PageWriter& out, Random& random, std::string_view titleLine, const std
     out.line("\t\tvar g_SNR = '2_100100_100101_';");
     out.line("\t\tvar g_bAllowAppImpressions = true;");
     out.line("\t\tvar g_bLoggedIn = false;");
-    out.line("\t\tvar g_CommunityPreferences = {\"hide_adult_content_violence\":1,"
-             "\"hide_adult_content_sex\":1,\"parenthesize_nicknames\":0,"
-             "\"text_filter_setting\":1,\"text_filter_ignore_friends\":1,"
-             "\"text_filter_words_revision\":0,\"timestamp_updated\":0};");
+    out.line(
+        "\t\tvar g_CommunityPreferences = {\"hide_adult_content_violence\":1,"
+        "\"hide_adult_content_sex\":1,\"parenthesize_nicknames\":0,"
+        "\"text_filter_setting\":1,\"text_filter_ignore_friends\":1,"
+        "\"text_filter_words_revision\":0,\"timestamp_updated\":0};");
     out.line("\t</script>");
     // The page configuration Steam sends as one long attribute line.
-    std::string config = "\t<div id=\"application_config\" style=\"display: none;\" "
-                         "data-config=\"{&quot;EUNIVERSE&quot;:1,&quot;WEB_UNIVERSE&quot;:"
-                         "&quot;public&quot;,&quot;LANGUAGE&quot;:&quot;english&quot;";
-    static constexpr std::string_view kConfigKeys[] = {
-        "COUNTRY", "PLATFORM", "BASE_URL_STORE_CDN_ASSETS", "MEDIA_CDN_COMMUNITY_URL",
-        "COMMUNITY_CDN_URL", "COMMUNITY_CDN_ASSET_URL", "STORE_CDN_URL", "PUBLIC_SHARED_URL",
-        "COMMUNITY_BASE_URL", "CHAT_BASE_URL", "STORE_BASE_URL", "LOGIN_BASE_URL",
-        "SUPPORT_BASE_URL", "STORE_ICON_BASE_URL", "IMG_URL", "STEAMTV_BASE_URL",
-        "HELP_BASE_URL", "PARTNER_BASE_URL", "STATS_BASE_URL", "INTERNAL_STATS_BASE_URL",
-        "IN_CLIENT", "USE_POPUPS", "STORE_ICON_BASE_URL", "WEBAPI_BASE_URL", "TOKEN_URL",
-        "BUILD_TIMESTAMP", "PAGE_TIMESTAMP", "IN_TENFOOT", "IN_GAMEPADUI", "PLATFORM",
-        "SNR", "LAUNCHER_TYPE", "IN_LOGIN", "IN_LOGIN_REFRESH"};
+    std::string config =
+        "\t<div id=\"application_config\" style=\"display: none;\" "
+        "data-config=\"{&quot;EUNIVERSE&quot;:1,&quot;WEB_UNIVERSE&quot;:"
+        "&quot;public&quot;,&quot;LANGUAGE&quot;:&quot;english&quot;";
+    static constexpr std::string_view kConfigKeys[] = {"COUNTRY",
+                                                       "PLATFORM",
+                                                       "BASE_URL_STORE_CDN_ASSETS",
+                                                       "MEDIA_CDN_COMMUNITY_URL",
+                                                       "COMMUNITY_CDN_URL",
+                                                       "COMMUNITY_CDN_ASSET_URL",
+                                                       "STORE_CDN_URL",
+                                                       "PUBLIC_SHARED_URL",
+                                                       "COMMUNITY_BASE_URL",
+                                                       "CHAT_BASE_URL",
+                                                       "STORE_BASE_URL",
+                                                       "LOGIN_BASE_URL",
+                                                       "SUPPORT_BASE_URL",
+                                                       "STORE_ICON_BASE_URL",
+                                                       "IMG_URL",
+                                                       "STEAMTV_BASE_URL",
+                                                       "HELP_BASE_URL",
+                                                       "PARTNER_BASE_URL",
+                                                       "STATS_BASE_URL",
+                                                       "INTERNAL_STATS_BASE_URL",
+                                                       "IN_CLIENT",
+                                                       "USE_POPUPS",
+                                                       "STORE_ICON_BASE_URL",
+                                                       "WEBAPI_BASE_URL",
+                                                       "TOKEN_URL",
+                                                       "BUILD_TIMESTAMP",
+                                                       "PAGE_TIMESTAMP",
+                                                       "IN_TENFOOT",
+                                                       "IN_GAMEPADUI",
+                                                       "PLATFORM",
+                                                       "SNR",
+                                                       "LAUNCHER_TYPE",
+                                                       "IN_LOGIN",
+                                                       "IN_LOGIN_REFRESH"};
     for (std::string_view key : kConfigKeys) {
-        config += ",&quot;" + std::string(key) + "&quot;:&quot;" + std::string(kCommunity) +
-                  "\\/" + random.hex(8) + "\\/&quot;";
+        config += ",&quot;" + std::string(key) + "&quot;:&quot;" + std::string(kCommunity) + "\\/" +
+                  random.hex(8) + "\\/&quot;";
     }
     config += "}\" data-loyalty_webapi_token=\"&quot;&quot;\"></div>";
     out.line(config);
     // Localisation strings, another block of long script lines.
     out.line("\t<script type=\"text/javascript\">");
     for (int i = 0; i < 40; ++i) {
-        out.line("\t\tLocalizationManifest['shared_" + std::to_string(i) + "'] = {\"language\":"
+        out.line("\t\tLocalizationManifest['shared_" + std::to_string(i) +
+                 "'] = {\"language\":"
                  "\"english\",\"Button_Cancel\":\"Cancel\",\"Button_OK\":\"OK\",\"Button_Close\":"
                  "\"Close\",\"Loading\":\"Loading\",\"Hash\":\"" +
                  random.hex(32) + "\"};");
@@ -183,13 +225,15 @@ void Head(PageWriter& out, Random& random, std::string_view titleLine, const std
 void GlobalHeader(PageWriter& out, Random& random, std::size_t untilBytes) {
     out.line("<body class=\"flat_page responsive_page\">");
     out.line("<div class=\"responsive_page_frame with_header\">");
-    out.line("\t<div role=\"navigation\" class=\"responsive_page_menu_ctn mainmenu\" "
-             "aria-label=\"Mobile Menu\">");
+    out.line(
+        "\t<div role=\"navigation\" class=\"responsive_page_menu_ctn mainmenu\" "
+        "aria-label=\"Mobile Menu\">");
     out.line("\t\t<div class=\"responsive_page_menu\"  id=\"responsive_page_menu\">");
     static constexpr std::string_view kMenus[] = {"STORE", "COMMUNITY", "ABOUT", "SUPPORT"};
     static constexpr std::string_view kItems[] = {
-        "Home", "Discovery Queue", "Wishlist", "Points Shop", "News", "Stats", "Discussions",
-        "Workshop", "Market", "Broadcasts", "Install Steam", "Change language"};
+        "Home",   "Discovery Queue", "Wishlist",      "Points Shop",
+        "News",   "Stats",           "Discussions",   "Workshop",
+        "Market", "Broadcasts",      "Install Steam", "Change language"};
     // The menus are repeated for the page's several layouts (desktop, mobile, tenfoot); a real
     // page spends a good part of its length on them before the item itself begins.
     for (int round = 0; round == 0 || out.size() < untilBytes; ++round) {
@@ -210,8 +254,9 @@ void GlobalHeader(PageWriter& out, Random& random, std::size_t untilBytes) {
     out.line("\t\t</div>");
     out.line("\t</div>");
     out.line("\t<div class=\"responsive_local_menu_tab\"></div>");
-    out.line("\t<div class=\"responsive_page_template_content\" id=\"responsive_page_template_"
-             "content\" data-panel=\"{&quot;autoFocus&quot;:true}\" >");
+    out.line(
+        "\t<div class=\"responsive_page_template_content\" id=\"responsive_page_template_"
+        "content\" data-panel=\"{&quot;autoFocus&quot;:true}\" >");
 }
 
 void Breadcrumbs(PageWriter& out, const ItemPage& page, const std::string& profile) {
@@ -260,15 +305,20 @@ void PictureStrip(PageWriter& out, const ItemPage& page, Random& random) {
     out.line("\t\t<div id=\"highlight_player_area\">");
     for (std::size_t i = 0; i < page.pictures.size(); ++i) {
         const std::string& picture = page.pictures[i];
-        out.line("\t\t\t<div class=\"highlight_player_item highlight_screenshot\" "
-                 "id=\"highlight_screenshot_" + std::to_string(i) + "\"" +
-                 (i == 0 ? "" : " style=\"display: none;\"") + ">");
+        out.line(
+            "\t\t\t<div class=\"highlight_player_item highlight_screenshot\" "
+            "id=\"highlight_screenshot_" +
+            std::to_string(i) + "\"" + (i == 0 ? "" : " style=\"display: none;\"") + ">");
         out.line("\t\t\t\t<div class=\"screenshot_holder\">");
-        out.line("\t\t\t\t\t<a class=\"highlight_screenshot_link\" onclick=\""
-                 "ShowEnlargedImagePreview( '" + picture + "' );\">");
-        out.line("\t\t\t\t\t\t<img id=\"previewImage\" class=\"workshopItemPreviewImageEnlargeable\""
-                 " src=\"" + picture +
-                 "?imw=637&imh=358&ima=fit&impolicy=Letterbox&imcolor=%23000000&letterbox=true\"/>");
+        out.line(
+            "\t\t\t\t\t<a class=\"highlight_screenshot_link\" onclick=\""
+            "ShowEnlargedImagePreview( '" +
+            picture + "' );\">");
+        out.line(
+            "\t\t\t\t\t\t<img id=\"previewImage\" class=\"workshopItemPreviewImageEnlargeable\""
+            " src=\"" +
+            picture +
+            "?imw=637&imh=358&ima=fit&impolicy=Letterbox&imcolor=%23000000&letterbox=true\"/>");
         out.line("\t\t\t\t\t</a>");
         out.line("\t\t\t\t</div>");
         out.line("\t\t\t</div>");
@@ -278,8 +328,10 @@ void PictureStrip(PageWriter& out, const ItemPage& page, Random& random) {
     out.line("\t\t\t<div id=\"highlight_strip_scroll\" style=\"width: " +
              std::to_string(120 * page.pictures.size()) + "px;\">");
     for (std::size_t i = 0; i < page.pictures.size(); ++i) {
-        out.line("\t\t\t\t<div class=\"highlight_strip_item highlight_strip_screenshot\" "
-                 "id=\"thumb_screenshot_" + std::to_string(i) + "\" >");
+        out.line(
+            "\t\t\t\t<div class=\"highlight_strip_item highlight_strip_screenshot\" "
+            "id=\"thumb_screenshot_" +
+            std::to_string(i) + "\" >");
         out.line("\t\t\t\t\t<img src=\"" + page.pictures[i] +
                  "?imw=116&imh=65&ima=fit&impolicy=Letterbox&imcolor=%23000000&letterbox=true\">");
         out.line("\t\t\t\t</div>");
@@ -289,11 +341,14 @@ void PictureStrip(PageWriter& out, const ItemPage& page, Random& random) {
     out.line("\t</div>");
     out.line("\t<div class=\"game_area_purchase_game\">");
     out.line("\t\t<div class=\"subscribeControls\">");
-    out.line("\t\t\t<a onclick=\"SubscribeItem( '" + page.id + "', '255710' );\" id=\"SubscribeItemBtn\" "
+    out.line("\t\t\t<a onclick=\"SubscribeItem( '" + page.id +
+             "', '255710' );\" id=\"SubscribeItemBtn\" "
              "class=\"btn_green_white_innerfade btn_border_2px btn_medium\">");
     out.line("\t\t\t\t<div class=\"subscribeIcon\"></div>");
     out.line("\t\t\t\t<span class=\"subscribeText\">");
-    out.line("\t\t\t\t\t<div class=\"subscribeOption subscribe selected\" id=\"SubscribeItemOptionAdd\">Subscribe</div>");
+    out.line(
+        "\t\t\t\t\t<div class=\"subscribeOption subscribe selected\" "
+        "id=\"SubscribeItemOptionAdd\">Subscribe</div>");
     out.line("\t\t\t\t</span>");
     out.line("\t\t\t</a>");
     out.line("\t\t</div>");
@@ -313,10 +368,12 @@ void Description(PageWriter& out, const ItemPage& page) {
     out.line("\t\t</div>");
     out.line("\t\t<div class=\"detailBox\">");
     out.line("\t\t\t<div class=\"workshopItemControlsCtn\">");
-    out.line("\t\t\t\t<a class=\"general_btn share tooltip\" onclick=\"ShowSharePublishedFilePopup( '" +
-             page.id + "', '255710' );\"><span>Share</span></a>");
-    out.line("\t\t\t\t<a class=\"general_btn report tooltip\" href=\"javascript:ReportItem();\">"
-             "<span>Report</span></a>");
+    out.line(
+        "\t\t\t\t<a class=\"general_btn share tooltip\" onclick=\"ShowSharePublishedFilePopup( '" +
+        page.id + "', '255710' );\"><span>Share</span></a>");
+    out.line(
+        "\t\t\t\t<a class=\"general_btn report tooltip\" href=\"javascript:ReportItem();\">"
+        "<span>Report</span></a>");
     out.line("\t\t\t</div>");
     out.line("\t\t</div>");
 }
@@ -332,6 +389,39 @@ std::string TagGroupBody(const TagGroup& group) {
                 group.tags[i] + "\">" + group.tags[i] + "</a>";
     }
     return body;
+}
+
+// The game's DLC and the workshop items the item needs, each in a panel of its own.
+void RequiredPanels(PageWriter& out, const ItemPage& page) {
+    if (!page.requiredDlc.empty()) {
+        out.line("\t\t<div class=\"rightDetailsBlock\">");
+        out.line("\t\t\t<div class=\"requiredItemsTitle\">Required DLC</div>");
+        out.line("\t\t\t<div class=\"requiredItemsContainer\" id=\"RequiredAppItems\">");
+        for (std::size_t i = 0; i < page.requiredDlc.size(); ++i) {
+            out.line("\t\t\t\t<a href=\"" + std::string(kStore) + "/app/" +
+                     std::to_string(1146930 + 10 * i) + "\" target=\"_blank\">");
+            out.line("\t\t\t\t\t<div class=\"requiredItem\">" + page.requiredDlc[i] + "</div>");
+            out.line("\t\t\t\t</a>");
+        }
+        out.line("\t\t\t</div>");
+        out.line("\t\t</div>");
+    }
+    if (page.requiredItems.empty()) return;
+    out.line("\t\t<div class=\"rightDetailsBlock\">");
+    out.line("\t\t\t<div class=\"requiredItemsTitle\">Required items</div>");
+    out.line("\t\t\t<div class=\"requiredItemsContainer\" id=\"RequiredItems\">");
+    for (std::size_t i = 0; i < page.requiredItems.size(); ++i) {
+        const RequiredLink& item = page.requiredItems[i];
+        const std::string_view form =
+            i % 2 ? "/sharedfiles/filedetails/?id=" : "/workshop/filedetails/?id=";
+        out.line("\t\t\t\t<a href=\"" + std::string(kCommunity) + std::string(form) + item.id +
+                 "\" target=\"_blank\">");
+        out.line("\t\t\t\t\t<div class=\"requiredItem\">");
+        out.line("\t\t\t\t\t\t" + item.name + "\t\t\t\t\t</div>");
+        out.line("\t\t\t\t</a>");
+    }
+    out.line("\t\t\t</div>");
+    out.line("\t\t</div>");
 }
 
 void RightColumn(PageWriter& out, const ItemPage& page, const std::string& profile,
@@ -356,6 +446,7 @@ void RightColumn(PageWriter& out, const ItemPage& page, const std::string& profi
         }
     }
     out.line("\t\t</div>");
+    RequiredPanels(out, page);
     out.line("\t\t<div class=\"rightDetailsBlock\">");
     out.line("\t\t\t<div class=\"detailsStatsContainerLeft\">");
     out.line("\t\t\t\t<div class=\"detailsStatLeft\">File Size </div>");
@@ -420,12 +511,10 @@ void Comment(PageWriter& out, Random& random) {
     const std::string miniprofile = random.digits(9);
     static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::string when = std::to_string(1 + random.below(28)) + " " +
-                             std::string(kMonths[random.below(12)]) + ", " +
-                             std::to_string(2015 + random.below(9)) + " @ " +
-                             std::to_string(1 + random.below(12)) + ":" +
-                             std::to_string(10 + random.below(50)) +
-                             (random.below(2) ? "am" : "pm");
+    const std::string when =
+        std::to_string(1 + random.below(28)) + " " + std::string(kMonths[random.below(12)]) + ", " +
+        std::to_string(2015 + random.below(9)) + " @ " + std::to_string(1 + random.below(12)) +
+        ":" + std::to_string(10 + random.below(50)) + (random.below(2) ? "am" : "pm");
     out.line("\t<div class=\"commentthread_comment responsive_body_text   \" id=\"comment_" +
              commentId + "\" style=\"\">");
     out.line("\t\t<div class=\"commentthread_comment_avatar playerAvatar offline\">");
@@ -447,8 +536,10 @@ void Comment(PageWriter& out, Random& random) {
              "\" data-timestamp=\"" + random.digits(10) + "\">");
     out.line("\t\t\t\t\t" + when + "\t\t\t\t</span>");
     out.line("\t\t\t\t<div class=\"commentthread_comment_actions\" >");
-    out.line("\t\t\t\t\t<a class=\"actionlink\" href=\"javascript:CCommentThread.ReportComment("
-             "'PublishedFile_Public', '" + commentId + "');\">Report</a>");
+    out.line(
+        "\t\t\t\t\t<a class=\"actionlink\" href=\"javascript:CCommentThread.ReportComment("
+        "'PublishedFile_Public', '" +
+        commentId + "');\">Report</a>");
     out.line("\t\t\t\t</div>");
     out.line("\t\t\t</div>");
     out.line("\t\t\t<div class=\"commentthread_comment_text\" id=\"comment_content_" + commentId +
@@ -465,11 +556,12 @@ void Footer(PageWriter& out, Random& random, std::size_t targetBytes) {
     out.line("\t\t<div class=\"footer_content\">");
     out.line("\t\t\t<div id=\"footer_logo\"><img src=\"" + std::string(kStatic) +
              "/public/images/skin_1/footerLogo_valve_new.png\" alt=\"Valve Software\"></div>");
-    out.line("\t\t\t<div id=\"footer_text\">&copy; Valve Corporation. All rights reserved. "
-             "All trademarks are property of their respective owners in the US and other "
-             "countries.<br>Some geospatial data on this website is provided by "
-             "<a href=\"https://steamcommunity.com/linkfilter/?url=http://www.geonames.org\" "
-             "target=\"_blank\" rel=\" noopener\">geonames.org</a>.</div>");
+    out.line(
+        "\t\t\t<div id=\"footer_text\">&copy; Valve Corporation. All rights reserved. "
+        "All trademarks are property of their respective owners in the US and other "
+        "countries.<br>Some geospatial data on this website is provided by "
+        "<a href=\"https://steamcommunity.com/linkfilter/?url=http://www.geonames.org\" "
+        "target=\"_blank\" rel=\" noopener\">geonames.org</a>.</div>");
     out.line("\t\t</div>");
     out.line("\t</div>");
     // The closing scripts: the page's message strings and tracking set-up, which make up much
@@ -477,8 +569,8 @@ void Footer(PageWriter& out, Random& random, std::size_t targetBytes) {
     out.line("<script type=\"text/javascript\">");
     int block = 0;
     while (out.size() + 64 < targetBytes) {
-        out.line("\tg_rgLocalization['sharedfiles_" + std::to_string(block++) +
-                 "'] = \"" + random.hex(48) +
+        out.line("\tg_rgLocalization['sharedfiles_" + std::to_string(block++) + "'] = \"" +
+                 random.hex(48) +
                  "\"; // Subscribe, Unsubscribe, Favorite, Unfavorite, Rate Up, Rate Down");
     }
     out.line("</script>");
@@ -507,11 +599,12 @@ std::string BuildItemPage(const ItemPage& page) {
          page.layout);
     GlobalHeader(out, random, page.targetBytes * 45 / 100);
     out.line("\t<div class=\"responsive_page_content\">");
-    out.line("\t<div id=\"global_header\"><div class=\"content\"><div class=\"logo\">"
-             "<span id=\"logo_holder\"><a href=\"" + std::string(kStore) +
-             "/?snr=1_5_9__global-header\"><img src=\"" + std::string(kStatic) +
-             "/public/shared/images/header/logo_steam.svg?t=962016\" width=\"176\" height=\"44\" "
-             "alt=\"Link to the Steam Homepage\"></a></span></div></div></div>");
+    out.line(
+        "\t<div id=\"global_header\"><div class=\"content\"><div class=\"logo\">"
+        "<span id=\"logo_holder\"><a href=\"" +
+        std::string(kStore) + "/?snr=1_5_9__global-header\"><img src=\"" + std::string(kStatic) +
+        "/public/shared/images/header/logo_steam.svg?t=962016\" width=\"176\" height=\"44\" "
+        "alt=\"Link to the Steam Homepage\"></a></span></div></div></div>");
     out.line("\t<div id=\"ModalContentContainer\" class=\"workshop_item_page\">");
     Breadcrumbs(out, page, profile);
     PictureStrip(out, page, random);
@@ -549,7 +642,8 @@ std::string BuildRemovedItemPage(const std::string& id, std::size_t targetBytes,
     out.line("\t<div class=\"responsive_page_content\">");
     out.line("\t\t<div id=\"message\">");
     out.line("\t\t\t<h3>There was a problem accessing the item.  Please try again.</h3>");
-    out.line("\t\t\t<p>The item you were looking for (" + id + ") has been removed, or you do "
+    out.line("\t\t\t<p>The item you were looking for (" + id +
+             ") has been removed, or you do "
              "not have permission to view it.</p>");
     out.line("\t\t</div>");
     out.line("\t</div>");

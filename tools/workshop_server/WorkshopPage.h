@@ -27,6 +27,13 @@ struct TagGroup {
     std::vector<std::string> tags;
 };
 
+// An item the page's "Required items" panel links to; the name as the page writes it (character
+// references and all).
+struct RequiredLink {
+    std::string id;
+    std::string name;
+};
+
 // What one fixture item page shows. Texts are UTF-8, as on the workshop.
 struct ItemPage {
     PageLayout layout = PageLayout::Classic;
@@ -49,6 +56,12 @@ struct ItemPage {
     // Further tag groups after the first: each on a line of its own in the classic layout, on
     // the first group's line in today's.
     std::vector<TagGroup> moreTagGroups;
+    // The "Required items" panel in the right column, one link per item, the links alternating
+    // between the workshop/filedetails and sharedfiles/filedetails addresses; none when empty.
+    std::vector<RequiredLink> requiredItems;
+    // The "Required DLC" panel above it, which names the game's DLC by store links; none when
+    // empty.
+    std::vector<std::string> requiredDlc;
     std::string fileSize = "1.234 MB";
     // As the stats box shows them; today's pages also write "21 Mar, 2023 @ 5:18am",
     // "Mar 4 @ 2:41pm" and "Jan 21, 2020 @ 6:59pm".
@@ -70,6 +83,11 @@ struct ItemPage {
 //   \t\t\t<div class="workshopItemDescriptionTitle">Description</div>
 //   \t\t\t<div class="workshopItemDescription" id="highlightContent">DESCRIPTION</div>
 //   \t\t\t<div class="workshopTags"><span class="workshopTagsTitle">GROUP:&nbsp;</span><a href=...
+//   \t\t\t<div class="requiredItemsContainer" id="RequiredItems">   (with required items)
+//   \t\t\t\t<a href="https://steamcommunity.com/workshop/filedetails/?id=ID" target="_blank">
+//   \t\t\t\t\t<div class="requiredItem">
+//   \t\t\t\t\t\tNAME\t\t\t</div>
+//   \t\t\t\t</a>   … one link per item, then "\t\t\t</div>"
 //   \t\t\t<div class="detailsStatsContainerRight">  then size, posted and updated lines
 //   \t\t\t\t\t<div class="friendBlockContent">  then "AUTHOR<br>"
 // The head, the global header, the picture strip, the comments and the footer around them are
