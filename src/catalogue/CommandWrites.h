@@ -20,10 +20,7 @@ using FieldValues = std::vector<std::pair<Field, FieldValue>>;
 
 // What a command needs of one record, read with one query before it changes anything: a command
 // writes only the record it is handling, so what it read of the others stays true.
-struct RecordItem {
-    int n = 0;
-    std::string number;  // 序号 as the progress lines and failure lists show it
-    CatalogueText code;
+struct RecordItem : RowItem {
     bool gone = false;
     // The fields the command asked for, as read.
     FieldValues read;

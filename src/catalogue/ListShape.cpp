@@ -1,6 +1,21 @@
 #include "catalogue/ListShape.h"
 
+#include "catalogue/RecordNumber.h"
+#include "platform/Gb18030.h"
+
 namespace kestavel {
+
+RowItem RowItemAt(const ItemList& list, int row) {
+    const CatalogueText& number = list.cell(row, kNumberColumn);
+    return {RecordNumberOf(number), Gb18030ToUtf8(number), list.cell(row, kCodeColumn)};
+}
+
+std::vector<RowItem> RowItemsAt(const ItemList& list, const std::vector<int>& rows) {
+    std::vector<RowItem> items;
+    items.reserve(rows.size());
+    for (int row : rows) items.push_back(RowItemAt(list, row));
+    return items;
+}
 
 int RecordRows::rowOf(int n) {
     const std::string number = std::to_string(n);

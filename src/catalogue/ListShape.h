@@ -52,6 +52,18 @@ inline std::vector<int> PickedRows(const ItemList& list) {
     return rows;
 }
 
+// What a command notes of an item's row before window events may move it: the record (by the
+// row's 序号), the 序号 as its progress lines and reports show it, and the 编码.
+struct RowItem {
+    int n = 0;
+    std::string number;
+    CatalogueText code;
+};
+
+RowItem RowItemAt(const ItemList& list, int row);
+// The items of these rows, in this order.
+std::vector<RowItem> RowItemsAt(const ItemList& list, const std::vector<int>& rows);
+
 // The row that shows record n, found by the rows' 序号 cells at the moment it is asked: a command
 // that writes cells while window events run writes to the row that holds the item then, however
 // a sort or a filter has moved it meanwhile. A record without a row has row −1.

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/ConcurrentFetches.h"
+#include "catalogue/ListShape.h"
 #include "pages/FailureReport.h"
+#include "platform/Gb18030.h"
 
 namespace kestavel {
 
@@ -19,17 +21,16 @@ struct FetchTally {
     FailureList failures;
 };
 
-// `label` gives item i's 序号 and 编码 as the failure list shows them.
-inline FetchTally TallyFetches(
-    const std::vector<FetchOutcome>& outcomes,
-    const std::function<std::pair<std::string, std::string>(std::size_t)>& label) {
+// Outcome i is that of items[i], whose 序号 and 编码 the failure list shows.
+template <typename Item>
+requires std::derived_from<Item, RowItem> FetchTally
+TallyFetches(const std::vector<FetchOutcome>& outcomes, const std::vector<Item>& items) {
     FetchTally tally;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i] == FetchOutcome::NotFetched) continue;
         ++tally.fetched;
         if (outcomes[i] == FetchOutcome::Failed) {
-            auto [number, code] = label(i);
-            tally.failures.add(std::move(number), std::move(code));
+            tally.failures.add(items[i].number, Gb18030ToUtf8(items[i].code));
         }
     }
     return tally;

@@ -44,16 +44,12 @@ void DownloadPages(const CommandContext& context) {
             if (PathExists(path)) continue;
             const std::string address = PageAddress(context.settings.pagePrefix->text(), code);
             frame.beforeItem();
-            const std::string progress =
-                "正在下载网页文档，序号：" + item.number + "，目录名：" + Gb18030ToUtf8(code);
             FetchJob job = PageFetchJob(address, folder, DeadCopy::Kept, outcomes[i]);
-            if (!fetches.start(path, progress, std::move(job))) break;
+            if (!fetches.start(path, PageFetchProgress(item), std::move(job))) break;
         }
         fetches.finish();
     }
-    const FetchTally tally = TallyFetches(outcomes, [&](std::size_t i) {
-        return std::pair(items[i].number, Gb18030ToUtf8(items[i].code));
-    });
+    const FetchTally tally = TallyFetches(outcomes, items);
     const std::string summary =
         "下载网页文档完成，共下载文档" + std::to_string(tally.fetched) + "个";
     // The summary, then the failure report (when anything failed), then the closing pause.

@@ -4,6 +4,7 @@
 
 #include "pages/PageDocument.h"
 #include "platform/FileSystem.h"
+#include "platform/Gb18030.h"
 #include "platform/HttpClient.h"
 
 namespace kestavel {
@@ -25,6 +26,10 @@ bool FetchPageTo(HttpClient& http, const std::string& address, const std::string
     // Also what an earlier, killed run left under the name.
     if (!saved) DeleteFile(path);
     return saved;
+}
+
+std::string PageFetchProgress(const RowItem& item) {
+    return "正在下载网页文档，序号：" + item.number + "，目录名：" + Gb18030ToUtf8(item.code);
 }
 
 FetchJob PageFetchJob(std::string address, const ItemFolder& folder, DeadCopy dead,

@@ -4,6 +4,7 @@
 
 #include "app/ConcurrentFetches.h"
 #include "catalogue/ItemFolder.h"
+#include "catalogue/ListShape.h"
 
 namespace kestavel {
 
@@ -14,6 +15,9 @@ class HttpClient;
 // stopped), an answer with status 429 or 5xx, a body of 3 bytes or fewer and a body that cannot
 // be written all fail, and leave nothing at `path`.
 bool FetchPageTo(HttpClient& http, const std::string& address, const std::string& path);
+
+// The progress line of an item whose page is fetched.
+std::string PageFetchProgress(const RowItem& item);
 
 // What becomes of a fresh copy that is a page but not a live one.
 enum class DeadCopy { Kept, Dropped };

@@ -25,20 +25,6 @@ constexpr const char* kReextractLine =
 constexpr const char* kReextractProgress =
     "。请关闭此编辑窗口并在主窗口中重新获取MOD信息，否则更新的文档信息无法生效！！！";
 
-struct PickedItem {
-    std::string number;  // the row's 序号 text, UTF-8
-    CatalogueText code;
-};
-
-std::vector<PickedItem> PickedItems(const ItemList& list) {
-    std::vector<PickedItem> items;
-    for (int row : PickedRows(list)) {
-        items.push_back(
-            {Gb18030ToUtf8(list.cell(row, kNumberColumn)), list.cell(row, kCodeColumn)});
-    }
-    return items;
-}
-
 // A saved page is fetched again only while it is live and its age lies in the window; a page
 // that cannot be read counts as dead. The age, which costs no read of the page, is asked first.
 bool SavedPageDue(const std::string& path, const CommandContext& edit) {
@@ -55,7 +41,7 @@ void RefreshPages(const CommandContext& edit) {
     if (!Confirmed(edit, kDownloadQuestion)) return;
     CommandFrame frame(edit);
     frame.announce("正在统计数据...");
-    const std::vector<PickedItem> items = PickedItems(*edit.window.list);
+    const std::vector<RowItem> items = RowItemsAt(*edit.window.list, PickedRows(*edit.window.list));
     if (items.empty()) {
         frame.setProgress(kPickNone);
         edit.window.resultBox->append(std::string("\r\n") + kPickNone);
@@ -68,7 +54,7 @@ void RefreshPages(const CommandContext& edit) {
     {
         ConcurrentFetches fetches(edit, frame);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const PickedItem& item = items[i];
+            const RowItem& item = items[i];
             if (frame.stopRequested()) break;
             // Both settings are taken from their boxes at the moment of use.
             const ItemFolder folder(WorkshopFolder(edit.settings), item.code);
@@ -77,20 +63,16 @@ void RefreshPages(const CommandContext& edit) {
             const bool saved = PathExists(path);
             if (saved && !SavedPageDue(path, edit)) continue;
             frame.beforeItem();
-            const std::string progress =
-                "正在下载网页文档，序号：" + item.number + "，目录名：" + Gb18030ToUtf8(item.code);
             // A dead fresh copy must not replace the last live one; an item without a page
             // keeps whatever the workshop answered.
             FetchJob job =
                 PageFetchJob(PageAddress(edit.settings.pagePrefix->text(), item.code), folder,
                              saved ? DeadCopy::Dropped : DeadCopy::Kept, outcomes[i]);
-            if (!fetches.start(path, progress, std::move(job))) break;
+            if (!fetches.start(path, PageFetchProgress(item), std::move(job))) break;
         }
         fetches.finish();
     }
-    const FetchTally tally = TallyFetches(outcomes, [&](std::size_t i) {
-        return std::pair(items[i].number, Gb18030ToUtf8(items[i].code));
-    });
+    const FetchTally tally = TallyFetches(outcomes, items);
     const std::string summary =
         "更新网页文档完成，共下载文档" + std::to_string(tally.fetched) + "个";
     frame.finish(summary, FailureReport(kRefreshFailedHeading, tally.failures) + kReextractLine);

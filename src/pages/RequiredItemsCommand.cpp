@@ -1,6 +1,7 @@
 #include "pages/RequiredItemsCommand.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -29,24 +30,6 @@ constexpr std::string_view kCommand = "检查依赖项";
 // command, whose pages are as large and whose reading costs about as much.
 constexpr std::size_t kPagesAhead = 32;
 constexpr std::size_t kReadingThreads = 2;
-
-struct CheckedRow {
-    int n;               // the record, by the row's 序号
-    std::string number;  // 序号 as UTF-8
-    CatalogueText code;
-};
-
-// Every row of the list, in the order shown.
-std::vector<CheckedRow> ListedRows(const ItemList& list) {
-    std::vector<CheckedRow> rows;
-    rows.reserve(static_cast<std::size_t>(list.rowCount()));
-    for (int row = 0; row < list.rowCount(); ++row) {
-        const CatalogueText& number = list.cell(row, kNumberColumn);
-        rows.push_back(
-            {RecordNumberOf(number), Gb18030ToUtf8(number), list.cell(row, kCodeColumn)});
-    }
-    return rows;
-}
 
 // What a row's saved page requires; nothing when it has no page that can be read.
 struct PageRequirements {
@@ -96,7 +79,9 @@ void CheckRequiredItems(const CommandContext& edit) {
     MissingItems missing(std::move(codes));
     std::vector<int> recordsMissing;
     ItemList& list = *edit.window.list;
-    const std::vector<CheckedRow> rows = ListedRows(list);
+    std::vector<int> everyRow(static_cast<std::size_t>(list.rowCount()));
+    std::iota(everyRow.begin(), everyRow.end(), 0);
+    const std::vector<RowItem> rows = RowItemsAt(list, everyRow);
     bool stopped = false;
     {
         // The folder is taken from its box once, here: the reading threads must not touch the
@@ -105,7 +90,7 @@ void CheckRequiredItems(const CommandContext& edit) {
         ReadAhead<PageRequirements> pages(
             rows.size(), kPagesAhead, kReadingThreads,
             [&](std::size_t i) { return RequirementsOf(workshopFolder, rows[i].code); });
-        for (const CheckedRow& row : rows) {
+        for (const RowItem& row : rows) {
             if (frame.stopRequested()) {
                 stopped = true;
                 break;

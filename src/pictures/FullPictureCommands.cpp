@@ -11,7 +11,6 @@
 #include "catalogue/ItemFolder.h"
 #include "catalogue/ListShape.h"
 #include "catalogue/PickMarks.h"
-#include "catalogue/RecordNumber.h"
 #include "pages/PageDocument.h"
 #include "platform/FileSystem.h"
 #include "platform/Gb18030.h"
@@ -22,22 +21,6 @@ namespace {
 
 // A smaller answer is an error page or a cut-down picture, not worth a full picture's name.
 constexpr std::size_t kLargestDiscarded = 10240;
-
-struct PickedRow {
-    int n;               // the record, by the row's 序号
-    std::string number;  // 序号 as UTF-8
-    CatalogueText code;
-};
-
-std::vector<PickedRow> CollectPickedRows(const ItemList& list) {
-    std::vector<PickedRow> rows;
-    for (int row : PickedRows(list)) {
-        const CatalogueText& number = list.cell(row, kNumberColumn);
-        rows.push_back(
-            {RecordNumberOf(number), Gb18030ToUtf8(number), list.cell(row, kCodeColumn)});
-    }
-    return rows;
-}
 
 }  // namespace
 
@@ -51,7 +34,7 @@ void FullPictureDownload(const CommandContext& edit, std::span<const std::string
     }
     CommandFrame frame(edit);
     frame.announce("正在统计数据...");
-    const std::vector<PickedRow> items = CollectPickedRows(*edit.window.list);
+    const std::vector<RowItem> items = RowItemsAt(*edit.window.list, PickedRows(*edit.window.list));
     if (items.empty()) {
         edit.window.resultBox->append("\r\n请选择至少一项进行下载。");
         frame.setProgress("请选择至少一项进行下载。");
@@ -63,7 +46,7 @@ void FullPictureDownload(const CommandContext& edit, std::span<const std::string
     std::atomic<int> fetched{0};
     {
         ConcurrentFetches fetches(edit, frame);
-        for (const PickedRow& item : items) {
+        for (const RowItem& item : items) {
             if (frame.stopRequested()) break;
             const std::string workshopFolder = WorkshopFolder(edit.settings);
             std::vector<std::string> addresses;
@@ -111,7 +94,7 @@ void FullPictureCheck(const CommandContext& edit) {
     ItemList& list = *edit.window.list;
     CommandFrame frame(edit);
     frame.announce("正在统计数据...");
-    const std::vector<PickedRow> items = CollectPickedRows(list);
+    const std::vector<RowItem> items = RowItemsAt(list, PickedRows(list));
     if (items.empty()) {
         edit.window.resultBox->append("\r\n请选择至少一项进行更新。");
         return;
@@ -126,7 +109,7 @@ void FullPictureCheck(const CommandContext& edit) {
     // The pause above may have let a sort or a filter through: each item's row is found where
     // it stands now.
     RecordRows rowOf(list);
-    for (const PickedRow& item : items) {
+    for (const RowItem& item : items) {
         if (frame.stopRequested()) break;
         const ItemFolder folder(WorkshopFolder(edit.settings), item.code);
         if (!ListDirectory(folder.path(), ListFilter::Everything, "*_pic*.jpg").empty()) continue;

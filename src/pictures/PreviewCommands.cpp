@@ -7,6 +7,7 @@
 #include "app/CommandFrame.h"
 #include "app/ConcurrentFetches.h"
 #include "app/HourWindow.h"
+#include "catalogue/CommandWrites.h"
 #include "catalogue/DisplayText.h"
 #include "catalogue/ListShape.h"
 #include "catalogue/ModCatalogue.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr std::int64_t kSmallestReplacement = 1024;
 
-struct PickedItem {
-    CatalogueText number;
-    CatalogueText code;
+struct PickedItem : RowItem {
     std::string address;
 };
 
@@ -36,14 +35,18 @@ std::vector<PickedItem> CollectPickedItems(const CommandContext& edit, ModCatalo
     std::vector<PickedItem> items;
     const ItemList& list = *edit.window.list;
     for (int row : PickedRows(list)) {
-        PickedItem item{list.cell(row, kNumberColumn), list.cell(row, kCodeColumn), {}};
+        PickedItem item{RowItemAt(list, row), {}};
         // The row's 序号 names its record, whatever order or subset the list shows.
-        if (catalogue.goToRecord(RecordNumberOf(item.number))) {
+        if (catalogue.goToRecord(item.n)) {
             item.address = std::get<CatalogueText>(catalogue.read(Field::PictureAddress)).bytes();
         }
         items.push_back(std::move(item));
     }
     return items;
+}
+
+std::string PreviewFetchProgress(const RowItem& item) {
+    return "正在下载预览图，序号：" + item.number + "，目录名：" + Gb18030ToUtf8(item.code);
 }
 
 // A different, non-empty new picture has arrived in files.temporary for an existing one.
@@ -79,29 +82,23 @@ void PreviewDownload(const CommandContext& context) {
     if (!catalogue) return;
     frame.showProgress();
     frame.setProgress("准备下载...");
-    const auto count = static_cast<std::size_t>(catalogue->recordCount());
+    const std::vector<RecordItem> items = ReadRecordItems(*catalogue, {Field::PictureAddress});
+    catalogue->close();
     // Written by the item's job, read once every job has ended.
-    std::vector<FetchOutcome> outcomes(count, FetchOutcome::NotFetched);
-    std::vector<std::pair<std::string, std::string>> labels(count);
+    std::vector<FetchOutcome> outcomes(items.size(), FetchOutcome::NotFetched);
     {
         ConcurrentFetches fetches(context, frame);
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const RecordItem& item = items[i];
             if (frame.stopRequested()) break;
-            catalogue->goToRecord(static_cast<int>(i) + 1);
-            const CatalogueText code = std::get<CatalogueText>(catalogue->read(Field::Code));
-            const std::string address =
-                std::get<CatalogueText>(catalogue->read(Field::PictureAddress)).bytes();
-            const std::string folder = WorkshopFolder(context.settings);
-            const PreviewFiles files = PreviewFiles::of(folder, code);
+            const std::string address = item.text(Field::PictureAddress).bytes();
+            const PreviewFiles files =
+                PreviewFiles::of(WorkshopFolder(context.settings), item.code);
             if (!fetches.awaitKey(files.picture)) break;
             if (address.empty() || PathExists(files.picture)) continue;
-            labels[i] = {Gb18030ToUtf8(DisplayText(catalogue->read(Field::Number))),
-                         Gb18030ToUtf8(code)};
             frame.beforeItem();
-            const std::string progress =
-                "正在下载预览图，序号：" + labels[i].first + "，目录名：" + labels[i].second;
-            const bool gone = std::get<bool>(catalogue->read(Field::Gone));
-            auto job = [&outcome = outcomes[i], address, files, gone](FetchWorker& worker) {
+            auto job = [&outcome = outcomes[i], address, files,
+                        gone = item.gone](FetchWorker& worker) {
                 // A temporary left by an ended fetch is not a picture of this item: the fetch
                 // replaces it.
                 const std::int64_t size = VariantFetch(worker.http, address, files.temporary, gone);
@@ -114,12 +111,11 @@ void PreviewDownload(const CommandContext& context) {
                               : FetchOutcome::Failed;
                 if (outcome == FetchOutcome::Failed) DeleteFile(files.temporary);
             };
-            if (!fetches.start(files.picture, progress, std::move(job))) break;
+            if (!fetches.start(files.picture, PreviewFetchProgress(item), std::move(job))) break;
         }
         fetches.finish();
     }
-    catalogue->close();
-    const FetchTally tally = TallyFetches(outcomes, [&](std::size_t i) { return labels[i]; });
+    const FetchTally tally = TallyFetches(outcomes, items);
     frame.finish("下载预览图完成，共下载预览图" + std::to_string(tally.fetched) + "个",
                  FailureReport(kDownloadFailedHeading, tally.failures));
 }
@@ -164,8 +160,6 @@ void PreviewRefresh(const CommandContext& edit) {
                 if (!age || !window.admits(*age)) continue;
             }
             frame.beforeItem();
-            const std::string progress = "正在下载预览图，序号：" + Gb18030ToUtf8(item.number) +
-                                         "，目录名：" + Gb18030ToUtf8(item.code);
             auto job = [&outcome = outcomes[i], present, files, address = item.address,
                         keepBackup =
                             edit.window.keepPreviewBackup->isChecked()](FetchWorker& worker) {
@@ -187,13 +181,11 @@ void PreviewRefresh(const CommandContext& edit) {
                     ReplaceOldPicture(files, oldSize, newSize, keepBackup);
                 }
             };
-            if (!fetches.start(files.picture, progress, std::move(job))) break;
+            if (!fetches.start(files.picture, PreviewFetchProgress(item), std::move(job))) break;
         }
         fetches.finish();
     }
-    const FetchTally tally = TallyFetches(outcomes, [&](std::size_t i) {
-        return std::pair(Gb18030ToUtf8(items[i].number), Gb18030ToUtf8(items[i].code));
-    });
+    const FetchTally tally = TallyFetches(outcomes, items);
     frame.finish("更新预览图完成，共下载预览图" + std::to_string(tally.fetched) + "个",
                  FailureReport(kRefreshFailedHeading, tally.failures));
 }
