@@ -31,8 +31,11 @@
 #include "ui/QtText.h"
 #include "ui/QtTextBoxes.h"
 #include "ui/QtWindowPoster.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/SortWindow.h"
+#include "ui/TextFit.h"
 #include "ui/WidgetPlacing.h"
+#include "ui/WindowStretch.h"
 
 namespace kestavel {
 namespace {
@@ -47,6 +50,8 @@ std::vector<ItemTableModel::Column> EditColumns() {
     for (const Field shownAsRead : {Field::Name, Field::Author}) {
         result[static_cast<std::size_t>(EditColumn(shownAsRead))].referencesDecoded = true;
     }
+    result[static_cast<std::size_t>(EditColumn(Field::Code))].widestCell =
+        QString::fromLatin1(kTenDigitId);
     return result;
 }
 
@@ -72,8 +77,6 @@ EditWindow::EditWindow(const Links& links)
     buildControls();
     bindContext(links);
     bindCopy(CopyVariant::Edit, copyButton_, bar1_, bar2_);
-    move(50, 50);
-    resize(998, 619);
 }
 
 EditWindow::~EditWindow() = default;
@@ -92,7 +95,8 @@ void EditWindow::buildControls() {
             &QPushButton::clicked, this, [this] { PreviewRefresh(context_); });
     connect(PushButton(refresh, "按钮_下载全图", "下载网页全图", 16, 136, 104, 24),
             &QPushButton::clicked, this, [this] { FullPictureDownload(context_); });
-    Label(refresh, "标签3", "?", 119, 8, 14, 16)->setToolTip(TipText(kHourWindowTip));
+    // 14 high, where the table's 16 would reach into "小时外" below it.
+    Label(refresh, "标签3", "?", 119, 8, 14, 14)->setToolTip(TipText(kHourWindowTip));
     connect(mostHours_, &NumberBox::focusLost, this, [this] {
         auto raised = RaisedUpperBound(ToUtf8(leastHours_->text()), ToUtf8(mostHours_->text()));
         if (raised) mostHours_->setText(ToQString(*raised));
@@ -137,6 +141,8 @@ void EditWindow::buildControls() {
             });
     connect(PushButton(views, "按钮_图片选择", "图片选择", 16, 144, 96, 24), &QPushButton::clicked,
             this, [this] { PictureFill(context_, openPictureWindow_); });
+    // 按钮_检查依赖 ("检查依赖项") goes under 按钮_图片选择 at 16, 176, 96 × 24: the six groups
+    // are then 208 high instead of 176, and the progress row and the list move 32 down.
 
     QGroupBox* finds = Group(frame, "分组框6", "6", 768, 24, 200, 176);
     searchBox_ = Place(new QLineEdit(finds), "编辑框_查找条件", 8, 16, 184, 24);
@@ -176,6 +182,7 @@ void EditWindow::buildControls() {
     bar2_ = Place(new QProgressBar(frame), "进度条2", 848, 208, 120, 16);
 
     list_ = Place(new ItemListView(EditColumns(), frame), "超级列表框1", 8, 232, 960, 336);
+    followWindowSize(*frame);
     connect(list_, &ItemListView::currentRowChanged, this,
             [this] { ShowEditRowInMainWindow(context_); });
     connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -188,6 +195,18 @@ void EditWindow::buildControls() {
         jumpBox_->setFocus(Qt::OtherFocusReason);
         jumpBox_->selectAll();
     });
+}
+
+void EditWindow::followWindowSize(QWidget& frame) {
+    resize(998, 619);
+    WidenToTexts(*this);
+    // The list takes the room the window has below the groups; the progress bars keep to the
+    // right edge.
+    auto* stretch = new WindowStretch(*this, *list_, list_->heightShowing(kLeastShownRows));
+    stretch->tie(frame, WindowStretch::Width | WindowStretch::Height);
+    stretch->tie(*progressBox_, WindowStretch::Width);
+    stretch->tie(*bar1_, WindowStretch::Right);
+    stretch->tie(*bar2_, WindowStretch::Right);
 }
 
 void EditWindow::bindContext(const Links& links) {
@@ -228,10 +247,11 @@ void EditWindow::setCommandsEnabled(bool enabled) {
 }
 
 void EditWindow::openSortWindow() {
-    if (!sortWindow_) sortWindow_ = new SortWindow(*list_, sortState_);
-    sortWindow_->show();
-    sortWindow_->raise();
-    sortWindow_->activateWindow();
+    if (!sortWindow_) {
+        sortWindow_ = new SortWindow(*list_, sortState_);
+        PlaceBeside(*sortWindow_, frameGeometry(), frameGeometry().topLeft());
+    }
+    ShowInFront(*sortWindow_);
 }
 
 }  // namespace kestavel
