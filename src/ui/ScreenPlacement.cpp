@@ -1,12 +1,14 @@
 #include "ui/ScreenPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace kestavel {
 namespace {
@@ -46,10 +48,46 @@ QRect OntoArea(QRect frame, const QRect& available) {
     return frame;
 }
 
-// Gives the window the frame `frame`, whose size includes `margins`.
+// The frame a window of `size` gets with `margins` around it.
+using FrameRule = std::function<QRect(QSize size, const QMargins& margins)>;
+
 void SetFrame(QWidget& window, const QRect& frame, const QMargins& margins) {
     window.resize(frame.size().shrunkBy(margins).expandedTo(window.minimumSize()));
     window.move(frame.topLeft());
+}
+
+// Places a window once more as the desktop first shows it. Many a desktop tells a window's frame
+// only then, and before it a window's place may be taken for that of its contents rather than of
+// its frame; the program's first window has no other to take its frame from.
+class PlaceAgainWhenShown : public QObject {
+  public:
+    PlaceAgainWhenShown(QWidget& window, QSize size, FrameRule rule)
+        : QObject(&window), window_(window), size_(size), rule_(std::move(rule)) {
+        window.windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* native = static_cast<QWindow*>(watched);
+        if (event->type() != QEvent::Expose || !native->isExposed()) return false;
+        native->removeEventFilter(this);
+        deleteLater();
+        const QMargins margins = native->frameMargins();
+        SetFrame(window_, rule_(size_, margins), margins);
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+    QSize size_;
+    FrameRule rule_;
+};
+
+// Places the window by `rule` with the frame the desktop is taken to give it, and again with the
+// frame it gives once it shows the window.
+void Place(QWidget& window, FrameRule rule) {
+    const QMargins margins = FrameMargins(window);
+    SetFrame(window, rule(window.size(), margins), margins);
+    new PlaceAgainWhenShown(window, window.size(), std::move(rule));
 }
 
 }  // namespace
@@ -83,24 +121,23 @@ QRect BesideOnScreen(const QRect& keepClear, QSize wanted, QSize minimum, const 
 }
 
 void PlaceOnScreen(QWidget& window, QPoint place) {
-    const QMargins margins = FrameMargins(window);
     const QRect available = AvailableArea(window);
-    const QRect frame(place, window.size().grownBy(margins).boundedTo(available.size()));
-    SetFrame(window, OntoArea(frame, available), margins);
+    Place(window, [place, available](QSize size, const QMargins& margins) {
+        return OntoArea(QRect(place, size.grownBy(margins).boundedTo(available.size())), available);
+    });
 }
 
 void PlaceBeside(QWidget& window, const QRect& keepClear, QPoint cascadeFrom) {
-    const QMargins margins = FrameMargins(window);
     const QRect available = AvailableArea(window);
-    const QSize wanted = window.size().grownBy(margins);
-    QRect frame =
-        BesideOnScreen(keepClear, wanted, window.minimumSize().grownBy(margins), available);
-    if (frame.isNull()) {
-        frame = OntoArea(QRect(cascadeFrom + QPoint(kCascadeStep, kCascadeStep),
-                               wanted.boundedTo(available.size())),
-                         available);
-    }
-    SetFrame(window, frame, margins);
+    const QSize minimum = window.minimumSize();
+    Place(window, [=](QSize size, const QMargins& margins) {
+        const QSize wanted = size.grownBy(margins);
+        const QRect beside = BesideOnScreen(keepClear, wanted, minimum.grownBy(margins), available);
+        if (!beside.isNull()) return beside;
+        return OntoArea(QRect(cascadeFrom + QPoint(kCascadeStep, kCascadeStep),
+                              wanted.boundedTo(available.size())),
+                        available);
+    });
 }
 
 void ShowInFront(QWidget& window) {
