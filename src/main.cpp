@@ -6,9 +6,12 @@
 #include "ui/QtDialogs.h"
 #include "ui/QtEventPump.h"
 #include "ui/QtShell.h"
+#include "ui/QtTranslation.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Without the translation the program runs all the same, Qt's buttons in English.
+    kestavel::InstallQtChinese(application);
     kestavel::QtDialogs dialogs;
     kestavel::QtEventPump pump;
     kestavel::QtShell shell;

@@ -11,6 +11,7 @@ namespace kestavel {
 namespace {
 
 constexpr std::string_view kCaptionPrefix = "预览图:";
+constexpr std::string_view kNoFolderProgram = "系统中没有能打开文件夹的程序，请自行打开：\r\n";
 
 // A whole number at the start of the text, as a number box reads it; anything else is 0.
 long ReadWholeNumber(const std::string& text) {
@@ -29,9 +30,13 @@ void ShowCurrentRow(const CommandContext& context) {
 void OpenCurrentItemFolder(const CommandContext& context, int codeColumn) {
     const int row = context.window.list->currentRow();
     if (row < 0) return;
-    context.services.shell->openFolder(
+    const std::string folder =
         ItemFolder(WorkshopFolder(context.settings), context.window.list->cell(row, codeColumn))
-            .path());
+            .path();
+    // A folder that is missing is the file manager's to report; no file manager at all is ours.
+    if (!context.services.shell->openFolder(folder)) {
+        context.services.dialogs->message(std::string(kNoFolderProgram) + folder);
+    }
 }
 
 bool JumpToTypedRow(const CommandContext& context, int pageLength) {

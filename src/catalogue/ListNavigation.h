@@ -8,7 +8,8 @@ namespace kestavel {
 // The current row changed: show its item (nothing when no row is current).
 void ShowCurrentRow(const CommandContext& context);
 
-// Double click on a row: open the item's folder in the file manager. The lists hold the 编码 in
+// Double click on a row: open the item's folder in the file manager, or name the folder in a
+// message when the desktop has no program that opens folders. The lists hold the 编码 in
 // kCodeColumn, the picture window in kPictureCodeColumn.
 void OpenCurrentItemFolder(const CommandContext& context, int codeColumn = kCodeColumn);
 

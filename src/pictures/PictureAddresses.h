@@ -17,9 +17,15 @@ class PageDocument;
 inline constexpr std::string_view kCloudAddressPrefix = "https://cloud";
 inline constexpr std::string_view kImageHostBase = "https://steamuserimages-a.akamaihd.net/";
 inline constexpr std::string_view kCurrentImageHostBase = "https://images.steamusercontent.com/";
+// The same hosts in their http form, which a page may give as well. Read after the https forms,
+// so the pictures of a page that names its hosts by https keep their numbers.
+inline constexpr std::string_view kHttpCloudAddressPrefix = "http://cloud";
+inline constexpr std::string_view kHttpImageHostBase = "http://steamuserimages-a.akamaihd.net/";
+inline constexpr std::string_view kHttpCurrentImageHostBase = "http://images.steamusercontent.com/";
 // One reading of the page per marker, in this order; it fixes the pictures' numbers.
-inline constexpr std::array<std::string_view, 3> kPictureAddressMarkers = {
-    kCloudAddressPrefix, kImageHostBase, kCurrentImageHostBase};
+inline constexpr std::array<std::string_view, 6> kPictureAddressMarkers = {
+    kCloudAddressPrefix,     kImageHostBase,     kCurrentImageHostBase,
+    kHttpCloudAddressPrefix, kHttpImageHostBase, kHttpCurrentImageHostBase};
 
 // The address a line gives for a marker: the rest of the line from the marker's first
 // occurrence, cut at every "/", its first six pieces joined again by "/" with one "/" after

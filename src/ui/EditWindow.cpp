@@ -32,8 +32,11 @@
 #include "ui/QtText.h"
 #include "ui/QtTextBoxes.h"
 #include "ui/QtWindowPoster.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/SortWindow.h"
+#include "ui/TextFit.h"
 #include "ui/WidgetPlacing.h"
+#include "ui/WindowStretch.h"
 
 namespace kestavel {
 namespace {
@@ -48,12 +51,19 @@ std::vector<ItemTableModel::Column> EditColumns() {
     for (const Field shownAsRead : {Field::Name, Field::Author}) {
         result[static_cast<std::size_t>(EditColumn(shownAsRead))].referencesDecoded = true;
     }
+    result[static_cast<std::size_t>(EditColumn(Field::Code))].widestCell =
+        QString::fromLatin1(kTenDigitId);
     return result;
 }
 
 QString TipText(const char* text) {
     return QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
+
+// The window's groups hold one row of buttons more than its table gives them, for 检查依赖项:
+// they, the frame and the window are that much higher, and what lies below them that much lower.
+constexpr int kAddedRow = 32;
+constexpr int kGroupHeight = 176 + kAddedRow;
 
 QRadioButton* Radio(QWidget* parent, const char* name, const char* caption, int x, int y, int w,
                     int h) {
@@ -73,16 +83,14 @@ EditWindow::EditWindow(const Links& links)
     buildControls();
     bindContext(links);
     bindCopy(CopyVariant::Edit, copyButton_, bar1_, bar2_);
-    move(50, 50);
-    resize(998, 619);
 }
 
 EditWindow::~EditWindow() = default;
 
 void EditWindow::buildControls() {
-    QGroupBox* frame = Group(this, "分组框_编辑", "编辑选项", 8, 8, 976, 576);
+    QGroupBox* frame = Group(this, "分组框_编辑", "编辑选项", 8, 8, 976, 576 + kAddedRow);
 
-    QGroupBox* refresh = Group(frame, "分组框1", "1", 8, 24, 136, 176);
+    QGroupBox* refresh = Group(frame, "分组框1", "1", 8, 24, 136, kGroupHeight);
     leastHours_ = Place(new NumberBox(refresh), "编辑框_最少时间", 16, 20, 64, 20);
     Label(refresh, "标签1", "小时外", 88, 22, 40, 16);
     mostHours_ = Place(new NumberBox(refresh), "编辑框_最多时间", 16, 44, 64, 20);
@@ -93,13 +101,14 @@ void EditWindow::buildControls() {
             &QPushButton::clicked, this, [this] { PreviewRefresh(context_); });
     connect(PushButton(refresh, "按钮_下载全图", "下载网页全图", 16, 136, 104, 24),
             &QPushButton::clicked, this, [this] { FullPictureDownload(context_); });
-    Label(refresh, "标签3", "?", 119, 8, 14, 16)->setToolTip(TipText(kHourWindowTip));
+    // 14 high, where the table's 16 would reach into "小时外" below it.
+    Label(refresh, "标签3", "?", 119, 8, 14, 14)->setToolTip(TipText(kHourWindowTip));
     connect(mostHours_, &NumberBox::focusLost, this, [this] {
         auto raised = RaisedUpperBound(ToUtf8(leastHours_->text()), ToUtf8(mostHours_->text()));
         if (raised) mostHours_->setText(ToQString(*raised));
     });
 
-    QGroupBox* picks = Group(frame, "分组框3", "2", 152, 24, 112, 176);
+    QGroupBox* picks = Group(frame, "分组框3", "2", 152, 24, 112, kGroupHeight);
     connect(PushButton(picks, "按钮_全选", "全部选择", 16, 16, 80, 24), &QPushButton::clicked, this,
             [this] { PickAllRows(context_); });
     connect(PushButton(picks, "按钮_选择", "选择", 16, 48, 80, 24), &QPushButton::clicked, this,
@@ -112,18 +121,18 @@ void EditWindow::buildControls() {
     pictureCheck->setToolTip(TipText(kPictureCheckTip));
     connect(pictureCheck, &QPushButton::clicked, this, [this] { FullPictureCheck(context_); });
 
-    QGroupBox* results = Group(frame, "分组框2", "3", 272, 24, 248, 176);
+    QGroupBox* results = Group(frame, "分组框2", "3", 272, 24, 248, kGroupHeight);
     resultBox_ = Place(new QPlainTextEdit(results), "编辑框_查找结果", 8, 20, 232, 148);
     resultBox_->setPlainText(QStringLiteral("本窗口为信息显示窗口，欢迎使用！"));
 
-    QGroupBox* options = Group(frame, "分组框4", "4", 528, 24, 96, 176);
+    QGroupBox* options = Group(frame, "分组框4", "4", 528, 24, 96, kGroupHeight);
     showProgress_ = Check(options, "选择框_进度显示", "进度显示", 8, 16, 72, 24);
     fuzzySearch_ = Check(options, "选择框_模糊查找", "模糊查找", 8, 40, 80, 24);
     keepBackup_ = Check(options, "选择框_备份预览图", "备份预览图", 8, 72, 80, 16);
     copyButton_ = PushButton(options, "按钮_复制到", "复制", 8, 104, 80, 64);
     copyButton_->setToolTip(TipText(kCopyTip));
 
-    QGroupBox* views = Group(frame, "分组框5", "5", 632, 24, 128, 176);
+    QGroupBox* views = Group(frame, "分组框5", "5", 632, 24, 128, kGroupHeight);
     connect(PushButton(views, "按钮_提取分类", "提取分类及时间", 16, 16, 96, 24),
             &QPushButton::clicked, this, [this] {
                 if (!ExtractCategoriesAndDates(context_)) endProgram_();
@@ -138,8 +147,10 @@ void EditWindow::buildControls() {
             });
     connect(PushButton(views, "按钮_图片选择", "图片选择", 16, 144, 96, 24), &QPushButton::clicked,
             this, [this] { PictureFill(context_, openPictureWindow_); });
+    auto* requiredItems = PushButton(views, "按钮_检查依赖", "检查依赖项", 16, 176, 96, 24);
+    connect(requiredItems, &QPushButton::clicked, this, [this] { CheckRequiredItems(context_); });
 
-    QGroupBox* finds = Group(frame, "分组框6", "6", 768, 24, 200, 176);
+    QGroupBox* finds = Group(frame, "分组框6", "6", 768, 24, 200, kGroupHeight);
     searchBox_ = Place(new QLineEdit(finds), "编辑框_查找条件", 8, 16, 184, 24);
     Radio(finds, "单选框_主分类", "主分类", 24, 48, 56, 16)->setChecked(true);
     detail1_ = std::make_unique<QtCheckBox>(Radio(finds, "单选框_分类1", "分类1", 120, 48, 64, 16));
@@ -170,17 +181,15 @@ void EditWindow::buildControls() {
             commandButtons_.push_back(button);
         }
     }
-    // Below the frame, the one free strip of the window.
-    auto* requiredItems = PushButton(this, "按钮_检查依赖", "检查依赖项", 16, 590, 96, 24);
-    connect(requiredItems, &QPushButton::clicked, this, [this] { CheckRequiredItems(context_); });
-    commandButtons_.push_back(requiredItems);
 
-    progressBox_ = Place(new QLineEdit(frame), "编辑框_复制框", 8, 208, 616, 16);
+    progressBox_ = Place(new QLineEdit(frame), "编辑框_复制框", 8, 208 + kAddedRow, 616, 16);
     progressBox_->setReadOnly(true);
-    bar1_ = Place(new QProgressBar(frame), "进度条1", 632, 208, 208, 16);
-    bar2_ = Place(new QProgressBar(frame), "进度条2", 848, 208, 120, 16);
+    bar1_ = Place(new QProgressBar(frame), "进度条1", 632, 208 + kAddedRow, 208, 16);
+    bar2_ = Place(new QProgressBar(frame), "进度条2", 848, 208 + kAddedRow, 120, 16);
 
-    list_ = Place(new ItemListView(EditColumns(), frame), "超级列表框1", 8, 232, 960, 336);
+    list_ =
+        Place(new ItemListView(EditColumns(), frame), "超级列表框1", 8, 232 + kAddedRow, 960, 336);
+    followWindowSize(*frame);
     connect(list_, &ItemListView::currentRowChanged, this,
             [this] { ShowEditRowInMainWindow(context_); });
     connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
@@ -193,6 +202,18 @@ void EditWindow::buildControls() {
         jumpBox_->setFocus(Qt::OtherFocusReason);
         jumpBox_->selectAll();
     });
+}
+
+void EditWindow::followWindowSize(QWidget& frame) {
+    resize(998, 619 + kAddedRow);
+    WidenToTexts(*this);
+    // The list takes the room the window has below the groups; the progress bars keep to the
+    // right edge.
+    auto* stretch = new WindowStretch(*this, *list_, list_->heightShowing(kLeastShownRows));
+    stretch->tie(frame, WindowStretch::Width | WindowStretch::Height);
+    stretch->tie(*progressBox_, WindowStretch::Width);
+    stretch->tie(*bar1_, WindowStretch::Right);
+    stretch->tie(*bar2_, WindowStretch::Right);
 }
 
 void EditWindow::bindContext(const Links& links) {
@@ -233,10 +254,11 @@ void EditWindow::setCommandsEnabled(bool enabled) {
 }
 
 void EditWindow::openSortWindow() {
-    if (!sortWindow_) sortWindow_ = new SortWindow(*list_, sortState_);
-    sortWindow_->show();
-    sortWindow_->raise();
-    sortWindow_->activateWindow();
+    if (!sortWindow_) {
+        sortWindow_ = new SortWindow(*list_, sortState_);
+        PlaceBeside(*sortWindow_, frameGeometry(), frameGeometry().topLeft());
+    }
+    ShowInFront(*sortWindow_);
 }
 
 }  // namespace kestavel

@@ -52,6 +52,8 @@ class EditWindow : public CommandWindow {
 
   private:
     void buildControls();
+    // Lays the controls out for the program's font and lets the list follow the window's size.
+    void followWindowSize(QWidget& frame);
     void bindContext(const Links& links);
     // "选择多列排序": the sort window, opened or brought to the front.
     void openSortWindow();

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -182,6 +183,8 @@ namespace {
 constexpr int kRowHeight = 15;
 constexpr int kHeaderHeight = 23;
 constexpr int kCellFontPixels = 12;
+// Room between a cell's text and the next column.
+constexpr int kTextPadding = 4;
 
 }  // namespace
 
@@ -198,9 +201,11 @@ ItemListView::ItemListView(std::vector<ItemTableModel::Column> columns, QWidget*
     // which makeVisibleInTurn reckons with.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     verticalHeader()->setVisible(false);
-    // The page scroll rule counts on 24 whole rows in the main list (936 × 408) and 19 in the
-    // edit list (960 × 336): rows of 15 pixels under a header of 23, with a 12-pixel font that
-    // still shows Chinese text whole. Fixed heights also keep 100,000 rows cheap to lay out.
+    // At the table's sizes the main list (936 × 408) shows the 24 whole rows the page scroll
+    // rule counts as its page, the edit list (960 × 336) its 19: rows of 15 pixels under a
+    // header of 23, with a 12-pixel font that still shows Chinese text whole. A shorter list
+    // shows fewer; the rule's scrolls still end with their row in view. Fixed heights also keep
+    // 100,000 rows cheap to lay out.
     QFont cellFont = font();
     cellFont.setPixelSize(kCellFontPixels);
     setFont(cellFont);
@@ -210,9 +215,21 @@ ItemListView::ItemListView(std::vector<ItemTableModel::Column> columns, QWidget*
     horizontalHeader()->setFixedHeight(kHeaderHeight);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
+    // Room for a sort arrow beside a title, and around a cell's text, as the style lays them out.
+    const int arrowRoom = style()->pixelMetric(QStyle::PM_SmallIconSize) +
+                          style()->pixelMetric(QStyle::PM_HeaderMargin);
+    const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
     const auto& cols = model_->columns();
-    for (std::size_t i = 0; i < cols.size(); ++i)
-        setColumnWidth(static_cast<int>(i), cols[i].width);
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const int column = static_cast<int>(i);
+        const int cellNeed =
+            cols[i].widestCell.isEmpty()
+                ? 0
+                : fontMetrics().horizontalAdvance(cols[i].widestCell) + cellMargins + kTextPadding;
+        setColumnWidth(
+            column, std::max({cols[i].width,
+                              horizontalHeader()->sectionSizeHint(column) + arrowRoom, cellNeed}));
+    }
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (!focusing_) Q_EMIT currentRowChanged(current.isValid() ? current.row() : -1);
@@ -333,6 +350,11 @@ void ItemListView::makeVisibleInTurn(const std::vector<int>& rows) {
 
 void ItemListView::focus() {
     setFocus(Qt::OtherFocusReason);
+}
+
+int ItemListView::heightShowing(int rows) const {
+    return horizontalHeader()->height() + rows * verticalHeader()->defaultSectionSize() +
+           horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
 }
 
 }  // namespace kestavel

@@ -9,6 +9,12 @@
 
 namespace kestavel {
 
+// The fewest rows a list shows in a short window.
+inline constexpr int kLeastShownRows = 4;
+
+// The 编码 a code column shows whole: the workshop's ids have ten digits.
+inline constexpr char kTenDigitId[] = "3000000000";
+
 // Rows of catalogue text cells with a pick mark each; cells are turned into Unicode only when
 // shown.
 class ItemTableModel : public QAbstractTableModel {
@@ -20,6 +26,8 @@ class ItemTableModel : public QAbstractTableModel {
         // Shows its cells as the page reads, character references decoded (a title's "&amp;"
         // as "&"); the cells themselves, which the finds and sorts read, stay as stored.
         bool referencesDecoded = false;
+        // A cell the column shows whole, however narrow `width` is.
+        QString widestCell = {};
     };
     ItemTableModel(std::vector<Column> columns, QObject* parent);
 
@@ -52,6 +60,8 @@ class ItemTableModel : public QAbstractTableModel {
 };
 
 // The report list of a window: a table view over its own model, seen by commands as ItemList.
+// A column is as wide as its table width, or wider where its title with a sort arrow beside it,
+// or its widest cell, needs more.
 class ItemListView : public QTableView, public ItemList {
     Q_OBJECT
   public:
@@ -84,6 +94,10 @@ class ItemListView : public QTableView, public ItemList {
     void makeVisible(int row) override;
     void makeVisibleInTurn(const std::vector<int>& rows) override;
     void focus() override;
+
+    // The height at which the list shows `rows` whole rows under its header, with room for its
+    // sideways scroll bar.
+    int heightShowing(int rows) const;
 
   Q_SIGNALS:
     void currentRowChanged(int row);

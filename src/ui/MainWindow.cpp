@@ -43,9 +43,12 @@
 #include "ui/QtText.h"
 #include "ui/QtTextBoxes.h"
 #include "ui/QtWindowPoster.h"
+#include "ui/ScreenPlacement.h"
 #include "ui/SearchBox.h"
+#include "ui/TextFit.h"
 #include "ui/UsageText.h"
 #include "ui/WidgetPlacing.h"
+#include "ui/WindowStretch.h"
 
 namespace kestavel {
 namespace {
@@ -62,7 +65,8 @@ std::vector<ItemTableModel::Column> MirrorColumns() {
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         const auto field = static_cast<Field>(i + 1);
         columns.push_back({ToQString(kFields[i].name), kMirrorWidths[i],
-                           field == Field::Name || field == Field::Author});
+                           field == Field::Name || field == Field::Author,
+                           field == Field::Code ? QString::fromLatin1(kTenDigitId) : QString()});
     }
     return columns;
 }
@@ -91,14 +95,14 @@ MainWindow::MainWindow(const std::string& runDirectory, WindowServices services)
     bindContext();
     context_.runDirectory = runDirectory;
     bindCopy(CopyVariant::Main, copyButton_, bar1_, bar2_);
-    move(50, 50);
-    resize(1004, 834);
+    fitToScreen();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
     QGroupBox* basic = Group(this, "分组框_基本信息", "基本信息", 16, 16, 584, 224);
+    basicGroup_ = basic;
     Label(basic, "标签1", "创意工坊MOD文件位置", 8, 24, 120, 16);
     workshopFolder_ = Place(new QLineEdit(basic), "编辑框_创意工坊位置", 128, 16, 312, 24);
     auto* browse = PushButton(basic, "按钮_浏览创意工坊位置", "打开位置", 448, 16, 72, 24);
@@ -138,6 +142,7 @@ void MainWindow::buildControls() {
     noPreview_->hide();
 
     QGroupBox* index = Group(this, "分组框_索引编排", "索引编排", 16, 256, 968, 536);
+    indexGroup_ = index;
     auto* newIndex = PushButton(index, "按钮_新建索引", "新建索引", 16, 24, 96, 24);
     auto* appendIndex = PushButton(index, "按钮_追加索引", "追加索引", 120, 24, 96, 24);
     auto* download = PushButton(index, "按钮_下载网页源码", "下载网页文档", 224, 24, 96, 24);
@@ -171,7 +176,8 @@ void MainWindow::buildControls() {
     connect(searchBox_, &QLineEdit::returnPressed, this, [this, searchItem] {
         MainSearch(context_, ToUtf8(searchItem->currentText()), SearchStart::EnterKey);
     });
-    fuzzySearchBox_ = Check(go, "选择框_模糊查找", "模糊查找", 272, 16, 80, 24);
+    // 72 wide, where the table's 80 would reach under "进度显示".
+    fuzzySearchBox_ = Check(go, "选择框_模糊查找", "模糊查找", 272, 16, 72, 24);
     showProgressBox_ = Check(go, "选择框_进度显示", "进度显示", 344, 16, 72, 24);
     connect(PushButton(go, "按钮_文本输入查找", "文本输入查找", 416, 16, 96, 24),
             &QPushButton::clicked, this, [this, searchItem] {
@@ -219,6 +225,21 @@ void MainWindow::buildControls() {
 
     busyControls_ = {browse,    pagePrefix_, newIndex, appendIndex, download, information,
                      addresses, previews,    jumpBox_, jump,        list_,    newWindow};
+}
+
+void MainWindow::fitToScreen() {
+    resize(1004, 834);
+    WidenToTexts(*this);
+    // The list takes what room the window has below the item view; a short window shows a few
+    // rows of it, with the scroll rules as they are.
+    auto* stretch = new WindowStretch(*this, *list_, list_->heightShowing(kLeastShownRows));
+    stretch->tie(*indexGroup_, WindowStretch::Width | WindowStretch::Height);
+    PlaceOnScreen(*this, QPoint(50, 50));
+}
+
+QRect MainWindow::itemViewOnScreen() const {
+    return QRect(basicGroup_->mapToGlobal(QPoint(0, 0)), basicGroup_->size())
+        .united(QRect(previewGroup_->mapToGlobal(QPoint(0, 0)), previewGroup_->size()));
 }
 
 void MainWindow::bindContext() {
@@ -278,9 +299,7 @@ void MainWindow::openEditWindow() {
         return;
     }
     if (editWindow_) {
-        editWindow_->show();
-        editWindow_->raise();
-        editWindow_->activateWindow();
+        ShowInFront(*editWindow_);
         return;
     }
     CommandFrame frame(context_);
@@ -294,6 +313,7 @@ void MainWindow::openEditWindow() {
                             [this] { endProgram(); },
                             [this]() -> PictureView& { return openPictureWindow(); }};
     editWindow_ = new EditWindow(links);
+    PlaceBeside(*editWindow_, itemViewOnScreen(), frameGeometry().topLeft());
     connect(editWindow_, &QObject::destroyed, this, [this] {
         raise();
         activateWindow();
@@ -306,8 +326,12 @@ void MainWindow::openEditWindow() {
 }
 
 PictureView& MainWindow::openPictureWindow() {
-    return PictureWindow::reuseOrOpen(pictureWindow_,
-                                      {context_.settings, services_, &commandHost()});
+    if (!pictureWindow_) {
+        pictureWindow_ = new PictureWindow({context_.settings, services_, &commandHost()});
+        PlaceBeside(*pictureWindow_, itemViewOnScreen(), frameGeometry().topLeft());
+    }
+    ShowInFront(*pictureWindow_);
+    return *pictureWindow_;
 }
 
 void MainWindow::endProgram() {

@@ -71,6 +71,11 @@ class MainWindow : public CommandWindow, public BusyState {
     void bindContext();
     // "图片选择" of either window: the picture window, opened or brought to the front.
     PictureView& openPictureWindow();
+    // Lays the controls out for the program's font and the window's size, on the screen.
+    void fitToScreen();
+    // Where the item view (the description, the result box and the preview) lies on the screen;
+    // the other windows open clear of it where they can.
+    QRect itemViewOnScreen() const;
 
     WindowServices services_;
     std::unique_ptr<RunLock> runLock_;
@@ -84,6 +89,8 @@ class MainWindow : public CommandWindow, public BusyState {
     std::unique_ptr<PictureBox> previewPicture_;
     std::vector<QWidget*> busyControls_;
 
+    QGroupBox* basicGroup_ = nullptr;
+    QGroupBox* indexGroup_ = nullptr;
     QLineEdit* workshopFolder_ = nullptr;
     QLineEdit* pagePrefix_ = nullptr;
     DescriptionView* description_ = nullptr;

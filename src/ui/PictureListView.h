@@ -51,6 +51,8 @@ class PictureListView : public QListView, public ItemList {
     explicit PictureListView(QWidget* parent);
 
     PictureListModel* pictureModel() const { return model_; }
+    // The height at which the view shows one row of pictures whole.
+    int heightShowingOneRow() const { return gridSize().height() + 2 * frameWidth(); }
 
     int rowCount() const override { return model_->rowCount(); }
     int columnCount() const override { return 1; }

@@ -14,25 +14,17 @@
 #include "output/CopyVariant.h"
 #include "ui/PictureListView.h"
 #include "ui/QtTextBoxes.h"
+#include "ui/TextFit.h"
 #include "ui/WidgetPlacing.h"
+#include "ui/WindowStretch.h"
 
 namespace kestavel {
-
-PictureWindow& PictureWindow::reuseOrOpen(QPointer<PictureWindow>& open, const Links& links) {
-    if (!open) open = new PictureWindow(links);
-    open->show();
-    open->raise();
-    open->activateWindow();
-    return *open;
-}
 
 PictureWindow::PictureWindow(const Links& links) : CommandWindow(links.mainHost) {
     setObjectName(QStringLiteral("PictureWindow"));
     setWindowTitle(QStringLiteral("Kestavel - 图片选择窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls(links);
-    move(50, 50);
-    resize(1072, 747);
 }
 
 PictureWindow::~PictureWindow() = default;
@@ -56,6 +48,22 @@ void PictureWindow::buildControls(const Links& links) {
     auto* unpick = PushButton(this, "按钮_取消选择", "取消选择", 752, 688, 96, 24);
     auto* copy = PushButton(this, "按钮_复制到", "复制到", 856, 688, 96, 24);
     auto* remove = PushButton(this, "按钮_删除", "删除", 960, 688, 96, 24);
+
+    resize(1072, 747);
+    WidenToTexts(*this);
+    // The pictures take the room the window has; what lies below them keeps to the bottom
+    // edge, the copy's controls to the bottom right corner.
+    auto* stretch = new WindowStretch(*this, *list_, list_->heightShowingOneRow());
+    stretch->tie(*pictures, WindowStretch::Width | WindowStretch::Height);
+    for (QWidget* below : {static_cast<QWidget*>(overallBar), static_cast<QWidget*>(fileBar),
+                           static_cast<QWidget*>(results)}) {
+        stretch->tie(*below, WindowStretch::Width | WindowStretch::Bottom);
+    }
+    stretch->tie(*resultBox, WindowStretch::Width);
+    for (QWidget* corner : std::initializer_list<QWidget*>{
+             targetFolder, defaultTarget, pick, pickAll, removeAll, unpick, copy, remove}) {
+        stretch->tie(*corner, WindowStretch::Right | WindowStretch::Bottom);
+    }
 
     context_.window.progress = ProgressVariant::ResultBoxOnly;
     context_.window.list = list_;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 #include <memory>
 #include <vector>
 
@@ -25,9 +23,6 @@ class PictureWindow : public CommandWindow, public PictureView {
         WindowServices services;
         CommandHost* mainHost;  // closing MainWindow stops a fill into this window too
     };
-    // Brings the window `open` points at to the front, or opens one there.
-    static PictureWindow& reuseOrOpen(QPointer<PictureWindow>& open, const Links& links);
-
     explicit PictureWindow(const Links& links);
     ~PictureWindow() override;
 

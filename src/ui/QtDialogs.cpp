@@ -7,6 +7,14 @@
 #include "ui/QtText.h"
 
 namespace kestavel {
+namespace {
+
+// Qt's own dialogs, which speak the program's language on every desktop; a filter's caption
+// already names its patterns, so they are not shown a second time.
+constexpr QFileDialog::Options kFileDialogOptions =
+    QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
+
+}  // namespace
 
 void QtDialogs::message(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), QMessageBox::Ok,
@@ -28,8 +36,9 @@ bool QtDialogs::askYesNo(std::string_view text, std::string_view title) {
 }
 
 std::optional<std::string> QtDialogs::chooseFolder(std::string_view prompt) {
-    QString folder = QFileDialog::getExistingDirectory(parent_, ToQString(prompt), QString(),
-                                                       QFileDialog::ShowDirsOnly);
+    QString folder = QFileDialog::getExistingDirectory(
+        parent_, ToQString(prompt), QString(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (folder.isEmpty()) return std::nullopt;
     return ToUtf8(QDir::toNativeSeparators(folder));
 }
@@ -51,8 +60,8 @@ std::optional<std::string> QtDialogs::chooseSaveFile(std::string_view title,
                                                      std::string_view startFolder) {
     QString start = ToQString(startFolder);
     if (!defaultName.empty()) start = QDir(start).filePath(ToQString(defaultName));
-    QString file =
-        QFileDialog::getSaveFileName(parent_, ToQString(title), start, QtFileFilter(filter));
+    QString file = QFileDialog::getSaveFileName(parent_, ToQString(title), start,
+                                                QtFileFilter(filter), nullptr, kFileDialogOptions);
     if (file.isEmpty()) return std::nullopt;
     return ToUtf8(QDir::toNativeSeparators(file));
 }
@@ -61,7 +70,7 @@ std::optional<std::string> QtDialogs::chooseOpenFile(std::string_view title,
                                                      std::string_view filter,
                                                      std::string_view startFolder) {
     QString file = QFileDialog::getOpenFileName(parent_, ToQString(title), ToQString(startFolder),
-                                                QtFileFilter(filter));
+                                                QtFileFilter(filter), nullptr, kFileDialogOptions);
     if (file.isEmpty()) return std::nullopt;
     return ToUtf8(QDir::toNativeSeparators(file));
 }

@@ -8,7 +8,7 @@
 namespace kestavel {
 
 // A filter written "caption|patterns|caption|patterns" as QFileDialog takes it:
-// "caption (patterns);;caption (patterns)".
+// "caption (patterns);;caption (patterns)". The dialogs show the captions only.
 QString QtFileFilter(std::string_view filter);
 
 class QtDialogs : public Dialogs {

@@ -9,8 +9,9 @@
 
 namespace kestavel {
 
-void QtShell::openFolder(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
+bool QtShell::openFolder(const std::string& path) {
+    // False when Qt finds no program of the desktop to hand the folder to.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(path)));
 }
 
 void QtShell::openLink(const std::string& url) {

@@ -6,7 +6,7 @@ namespace kestavel {
 
 class QtShell : public Shell {
   public:
-    void openFolder(const std::string& path) override;
+    bool openFolder(const std::string& path) override;
     void setClipboardText(std::string_view text) override;
     void openLink(const std::string& url) override;
 };

@@ -12,7 +12,9 @@
 #include "ui/CellEditor.h"
 #include "ui/ItemListView.h"
 #include "ui/QtText.h"
+#include "ui/TextFit.h"
 #include "ui/WidgetPlacing.h"
+#include "ui/WindowStretch.h"
 
 namespace kestavel {
 namespace {
@@ -62,13 +64,18 @@ SortWindow::SortWindow(ItemListView& editList, SortState& sortState)
                             this),
                         "组合框1", 8, 200, 72, 20);
     cellEditor_->hide();
-    connect(PushButton(this, "按钮1", "开始排序", 169, 201, 63, 21), &QPushButton::clicked, this,
-            &SortWindow::startSort);
+    auto* start = PushButton(this, "按钮1", "开始排序", 169, 201, 63, 21);
+    connect(start, &QPushButton::clicked, this, &SortWindow::startSort);
 
     sortState_.target = &editList_;
     editList_.setHeaderArrowsShown(false);
     // The sort would reach into a list that is gone.
     connect(&editList_, &QObject::destroyed, this, &QWidget::close);
+
+    WidenToTexts(*this);
+    // The key table takes the room the window has; "开始排序" keeps to the bottom right corner.
+    auto* stretch = new WindowStretch(*this, *keyTable_, keyTable_->height());
+    stretch->tie(*start, WindowStretch::Right | WindowStretch::Bottom);
     keyTable_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "pages/PageCommands.h"
 #include "pages/PageExtraction.h"
 #include "pages/RequiredItemsCommand.h"
+#include "pictures/FullPictureCommands.h"
 #include "pictures/PreviewCommands.h"
 #include "pictures/PreviewFiles.h"
+#include "platform/FileSystem.h"
 #include "platform/HttpClient.h"
 #include "support/ShortTimeouts.h"
 
@@ -354,6 +357,60 @@ TEST_F(DemoChainTest, TheRequiredItemsCheckFindsTheItemTheDemoLacks) {
               "\r\n缺少的依赖项的网页地址已复制到剪贴板。");
     EXPECT_EQ(window.shell.clipboard, server.pagePrefix() + "3000000042\n");
     EXPECT_EQ(window.list.highlightedRows(), (std::vector<int>{11, 12}));
+}
+
+// The demo program runs with the demo server as its http proxy: its pages come straight from
+// the server, the pictures the pages name on the workshop's hosts through it.
+class DemoProxy {
+  public:
+    explicit DemoProxy(const std::string& base) {
+        setenv("http_proxy", base.c_str(), 1);
+        setenv("no_proxy", "127.0.0.1", 1);
+    }
+    ~DemoProxy() {
+        unsetenv("http_proxy");
+        unsetenv("no_proxy");
+    }
+    DemoProxy(const DemoProxy&) = delete;
+    DemoProxy& operator=(const DemoProxy&) = delete;
+};
+
+TEST_F(DemoChainTest, EveryLiveItemGetsItsFullSizePicturesAndTheCheckListsOnlyTheRemovedOne) {
+    workshop::ServeDemoItems(server);
+    const DemoProxy proxy(server.base());
+    const std::vector<std::string> ids = workshop::DemoItemIds();
+    for (const std::string& id : ids) addItem(id);
+    fillList();
+    window.dialogs.answers.push_back(true);
+    DownloadPages(window.context);
+    const auto pickAll = [this] {
+        for (auto& row : window.list.rows) row.picked = true;
+    };
+    pickAll();
+    window.dialogs.answers.push_back(true);
+    FullPictureDownload(window.context);
+
+    std::size_t pictures = 0;
+    for (const std::string& id : ids) {
+        const std::size_t shown = workshop::DemoItemPage(id, server.base()).pictures.size();
+        const std::size_t expected = id == "3000000017" ? 0 : shown;
+        pictures += expected;
+        for (std::size_t k = 1; k <= shown + 1; ++k) {
+            const std::string file =
+                JoinPath(JoinPath(workshop, id), id + "_pic" + std::to_string(k) + ".jpg");
+            EXPECT_EQ(FileSize(file) > 10240, k <= expected) << file;
+        }
+    }
+    EXPECT_GT(pictures, ids.size());
+    EXPECT_TRUE(window.resultBox.text().ends_with("\r\n下载完成，共下载图片" +
+                                                  std::to_string(pictures) + "个。"))
+        << window.resultBox.text();
+
+    pickAll();
+    FullPictureCheck(window.context);
+    EXPECT_TRUE(window.resultBox.text().ends_with(
+        "\r\n已检测完毕，共有1个MOD未下载网页全图。\r\n序号是：17\r\n编码是：3000000017"))
+        << window.resultBox.text();
 }
 
 }  // namespace

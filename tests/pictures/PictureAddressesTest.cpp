@@ -41,20 +41,25 @@ TEST(PictureAddressesTest, ALineGivesItsFirstAddressCutAfterSixPieces) {
 }
 
 // Every picture stands on three lines of a workshop page (the enlarge link, the picture and its
-// strip thumbnail), in both the 2015 layout and today's.
+// strip thumbnail), in both the 2015 layout and today's. The hosts' http form comes after every
+// https address, host by host again.
 TEST(PictureAddressesTest, APageGivesEachPictureOnceCloudFirstThenTheImageHosts) {
     const std::string akamai1 = "https://steamuserimages-a.akamaihd.net/ugc/11/AAA/";
     const std::string cloud = "https://cloud-3.steamusercontent.com/ugc/22/BBB/";
     const std::string today = "https://images.steamusercontent.com/ugc/33/CCC/";
     const std::string akamai2 = "https://steamuserimages-a.akamaihd.net/ugc/44/DDD/";
+    const std::string httpToday = "http://images.steamusercontent.com/ugc/55/EEE/";
+    const std::string httpCloud = "http://cloud-3.steamusercontent.com/ugc/66/FFF/";
+    const std::string httpAkamai = "http://steamuserimages-a.akamaihd.net/ugc/77/GGG/";
     for (auto layout : {workshop::PageLayout::Classic, workshop::PageLayout::Current,
                         workshop::PageLayout::Current2025}) {
         workshop::ItemPage item;
         item.layout = layout;
-        item.pictures = {akamai1, cloud, today, akamai2};
+        item.pictures = {httpToday, akamai1, cloud, httpAkamai, today, httpCloud, akamai2};
         auto page = PageDocument::fromBytes(workshop::BuildItemPage(item));
         EXPECT_EQ(PictureAddresses(*page, kPictureAddressMarkers),
-                  (std::vector<std::string>{cloud, akamai1, akamai2, today}))
+                  (std::vector<std::string>{cloud, akamai1, akamai2, today, httpCloud, httpAkamai,
+                                            httpToday}))
             << static_cast<int>(layout);
     }
 }

@@ -78,7 +78,7 @@ void ClickSoon(QWidget& window, const QString& name) {
 
 class QuietShell : public kestavel::Shell {
   public:
-    void openFolder(const std::string&) override {}
+    bool openFolder(const std::string&) override { return true; }
     void setClipboardText(std::string_view) override {}
     void openLink(const std::string&) override {}
 };

@@ -257,10 +257,15 @@ class RecordingPump : public EventPump {
 
 class RecordingShell : public Shell {
   public:
-    void openFolder(const std::string& path) override { opened.push_back(path); }
+    bool openFolder(const std::string& path) override {
+        opened.push_back(path);
+        return opensFolders;
+    }
     void setClipboardText(std::string_view text) override { clipboard = std::string(text); }
     void openLink(const std::string& url) override { links.push_back(url); }
     std::vector<std::string> opened;
+    // Whether the desktop has a program that opens folders.
+    bool opensFolders = true;
     std::string clipboard;
     std::vector<std::string> links;
 };

@@ -79,15 +79,27 @@ TEST_F(MainListTest, ChangingTheCurrentRowShowsItsItem) {
     EXPECT_EQ(window->context().itemView.description->text(), "");
 }
 
-TEST_F(MainListTest, DoubleClickOpensTheItemFolder) {
+TEST_F(MainListTest, DoubleClickOpensTheItemFolderOrNamesItWhenNothingOpensFolders) {
     open(3);
-    list->setCurrentIndex(list->model()->index(1, 1));
-    const QRect cell = list->visualRect(list->model()->index(1, 1));
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    const auto doubleClick = [this](int row) {
+        list->setCurrentIndex(list->model()->index(row, 1));
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    doubleClick(1);
     ASSERT_FALSE(shell.opened.empty());
     EXPECT_EQ(shell.opened.back(), workshop + "/1002");
+    EXPECT_TRUE(dialogs.asked.empty());
+
+    shell.opensFolders = false;
+    doubleClick(2);
+    EXPECT_EQ(shell.opened.back(), workshop + "/1003");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].title, "信息：");
+    EXPECT_EQ(dialogs.asked[0].text,
+              "系统中没有能打开文件夹的程序，请自行打开：\r\n" + workshop + "/1003");
 }
 
 TEST_F(MainListTest, PickButtonsTickRowsAndReport) {

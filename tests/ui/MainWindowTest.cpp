@@ -16,6 +16,7 @@
 #include "support/TempDir.h"
 #include "ui/ItemListView.h"
 #include "ui/QtText.h"
+#include "ui/TablePlace.h"
 #include "ui/UsageText.h"
 #include "ui/WindowPump.h"
 
@@ -48,7 +49,10 @@ TEST_F(MainWindowTest, OpensOnAnEmptyCatalogueInItsFirstState) {
     auto window = create();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestavel（Wrenfold V1.82） - 主窗口"));
-    EXPECT_EQ(window->geometry().size(), QSize(1004, 834));
+    // On a screen that holds it, at the table's height, and as wide or wider for the texts.
+    EXPECT_EQ(window->height(), 834);
+    EXPECT_GE(window->width(), 1004);
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(50, 50));
     EXPECT_EQ(child<QLineEdit>(*window, "编辑框_创意工坊位置")->text(),
               QStringLiteral("/steam/255710"));
     EXPECT_EQ(child<QLineEdit>(*window, "编辑框_创意工坊页面")->text(),
@@ -104,7 +108,7 @@ TEST_F(MainWindowTest, PlacesEveryControlWhereItBelongs) {
         {"分组框_操作控制", "Go!", {16, 56, 936, 48}},
         {"组合框_查找项目", nullptr, {8, 18, 80, 29}},
         {"编辑框_查找条件", nullptr, {96, 16, 168, 24}},
-        {"选择框_模糊查找", "模糊查找", {272, 16, 80, 24}},
+        {"选择框_模糊查找", "模糊查找", {272, 16, 72, 24}},
         {"选择框_进度显示", "进度显示", {344, 16, 72, 24}},
         {"按钮_文本输入查找", "文本输入查找", {416, 16, 96, 24}},
         {"按钮_选中作者查作品", "选中作者查作品", {520, 16, 96, 24}},
@@ -121,7 +125,7 @@ TEST_F(MainWindowTest, PlacesEveryControlWhereItBelongs) {
     for (const Place& place : places) {
         auto* widget = child<QWidget>(*window, place.name);
         if (!widget) continue;
-        EXPECT_EQ(widget->geometry(), place.rect) << place.name;
+        test::ExpectTablePlace(*widget, place.rect);
         if (!place.caption) continue;
         QString caption;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) caption = button->text();
@@ -143,7 +147,7 @@ TEST_F(MainWindowTest, TheListMirrorHasNineteenLeftAlignedColumns) {
     ItemListView* list = window->list();
     ASSERT_EQ(list->model()->columnCount(), 19);
     for (int c = 0; c < 19; ++c) {
-        EXPECT_EQ(list->columnWidth(c), widths[c]) << c;
+        EXPECT_GE(list->columnWidth(c), widths[c]) << c;
         EXPECT_EQ(list->model()->headerData(c, Qt::Horizontal).toString(),
                   QString::fromUtf8(titles[c]));
         EXPECT_EQ(list->model()->headerData(c, Qt::Horizontal, Qt::DecorationRole), QVariant());

@@ -26,6 +26,7 @@
 #include "ui/PictureListView.h"
 #include "ui/PictureWindow.h"
 #include "ui/ServedWindows.h"
+#include "ui/TablePlace.h"
 #include "ui/WindowPump.h"
 
 namespace kestavel {
@@ -111,8 +112,9 @@ TEST_F(PictureWindowTest, PlacesItsControlsAndKeepsItsOwnContext) {
     PictureWindow* window = pictureWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestavel - 图片选择窗口"));
-    EXPECT_EQ(window->geometry().size(), QSize(1072, 747));
-    EXPECT_EQ(window->pos(), QPoint(50, 50));
+    EXPECT_EQ(window->height(), 747);
+    EXPECT_GE(window->width(), 1072);
+    EXPECT_FALSE(window->frameGeometry().intersects(test::ItemViewOnScreen(*main)));
     struct Place {
         const char* name;
         QRect rect;
@@ -138,7 +140,7 @@ TEST_F(PictureWindowTest, PlacesItsControlsAndKeepsItsOwnContext) {
     for (const Place& place : places) {
         QWidget* widget = child<QWidget>(window, place.name);
         if (!widget) continue;
-        EXPECT_EQ(widget->geometry(), place.rect) << place.name;
+        test::ExpectTablePlace(*widget, place.rect);
         if (!place.caption) continue;
         QString caption;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) caption = button->text();

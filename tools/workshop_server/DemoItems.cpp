@@ -190,6 +190,14 @@ std::vector<RequiredLink> RequiredItemsOf(int index) {
     }
 }
 
+// Full-size pictures live on the workshop's picture hosts; the demo's pages name them in the
+// hosts' http form, which the demo server answers as the program's http proxy. The 2015 pages
+// show the image host of their time, today's the image host of today.
+std::string PictureHost(PageLayout layout) {
+    return layout == PageLayout::Classic ? "http://steamuserimages-a.akamaihd.net"
+                                         : "http://images.steamusercontent.com";
+}
+
 // Picture folders named like the workshop's cloud storage: ugc/<number>/<40 hex digits>/.
 std::string PictureFolder(const std::string& base, const std::string& id, int picture) {
     std::uint64_t hash = 1469598103934665603ULL;
@@ -225,9 +233,10 @@ ItemPage DemoItemPage(const std::string& id, const std::string& base) {
     page.description = text.description;
     page.tagGroup = text.group;
     page.tags = text.tags;
+    page.layout = LayoutOf(index);
     page.previewBase = PictureFolder(base, id, 0);
     for (int picture = 1; picture <= 1 + index % 3; ++picture) {
-        page.pictures.push_back(PictureFolder(base, id, picture));
+        page.pictures.push_back(PictureFolder(PictureHost(page.layout), id, picture));
     }
     page.linkAuthor = index != 4;
     page.requiredItems = RequiredItemsOf(index);
@@ -238,7 +247,6 @@ ItemPage DemoItemPage(const std::string& id, const std::string& base) {
     const std::string month = kMonths[index % 12];
     const std::string time = std::to_string(1 + index % 12) + ":" + std::to_string(10 + index) +
                              (index % 2 ? "pm" : "am");
-    page.layout = LayoutOf(index);
     if (page.layout == PageLayout::Classic) {
         page.posted = day + " " + month + " @ " + time;
         page.updated = index % 3 == 0 ? std::string() : page.posted;
@@ -272,7 +280,10 @@ std::size_t ServeDemoItems(WorkshopServer& server) {
             Answer answer;
             answer.body = std::move(bytes);
             answer.contentType = "image/jpeg";
-            server.setAnswer(address.substr(server.base().size()), std::move(answer));
+            // A request through a proxy names the whole address, one to the server its path.
+            const bool own = address.starts_with(server.base());
+            server.setAnswer(own ? address.substr(server.base().size()) : address,
+                             std::move(answer));
             ++pictures;
         };
         serve(page.previewBase + "637x358.resizedimage", MakeJpeg(637, 358, seed));

@@ -20,11 +20,14 @@ class WorkshopServer;
 // 3000000006 names a DLC in a Required DLC panel.
 std::vector<std::string> DemoItemIds();
 
-// The page of one demo item, its preview address and picture addresses on the given base
-// ("http://127.0.0.1:PORT").
+// The page of one demo item: its preview address on the given base ("http://127.0.0.1:PORT"),
+// its full-size pictures on the workshop's picture hosts in their http form.
 ItemPage DemoItemPage(const std::string& id, const std::string& base);
 
-// Sets every demo page and picture on the server; gives the number of pictures served.
+// Sets every demo page and picture on the server; gives the number of pictures served. The
+// full-size pictures are answered to requests that name the whole address, as a program sends
+// them through an http proxy: with http_proxy set to the server's base (and no_proxy to
+// 127.0.0.1 for the pages), a program fetches them from the server.
 std::size_t ServeDemoItems(WorkshopServer& server);
 
 }  // namespace kestavel::workshop

@@ -1,5 +1,7 @@
 // demo_workshop_server --port N: serves the demo item pages and pictures on 127.0.0.1:N until
-// it is killed. Item pages answer at http://127.0.0.1:N/sharedfiles/filedetails/?id=<id>.
+// it is killed. Item pages answer at http://127.0.0.1:N/sharedfiles/filedetails/?id=<id>; the
+// full-size pictures, which the pages name on the workshop's picture hosts, answer a program
+// whose http_proxy is http://127.0.0.1:N (and no_proxy 127.0.0.1).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
