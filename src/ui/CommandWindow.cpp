@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "output/CopyEngine.h"
+#include "ui/ProgressLineBox.h"
 #include "ui/QtButton.h"
 #include "ui/QtControls.h"
 #include "ui/QtProgressBar.h"
@@ -34,6 +35,17 @@ CommandWindow::~CommandWindow() {
     // The window's own handler must not run while it goes; its parent's still does.
     host_.onIdle(nullptr);
     copy_.reset();
+}
+
+void CommandWindow::bindFindControls(QLineEdit* progressBox, QPlainTextEdit* resultBox,
+                                     QLineEdit* jumpBox, QLineEdit* searchBox,
+                                     QCheckBox* fuzzySearch, QCheckBox* showProgress) {
+    context_.window.progressBox = keep(new ProgressLineBox(progressBox));
+    context_.window.resultBox = keep(new PlainTextBox(resultBox));
+    context_.window.jumpBox = keep(new LineEditBox(jumpBox));
+    context_.window.searchCondition = keep(new LineInputBox(searchBox));
+    context_.window.fuzzySearch = keep(new QtCheckBox(fuzzySearch));
+    context_.window.showProgress = keep(new QtCheckBox(showProgress));
 }
 
 void CommandWindow::bindCopy(CopyVariant variant, QPushButton* button, QProgressBar* overallBar,

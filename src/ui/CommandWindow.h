@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "app/CommandContext.h"
 #include "app/CommandHost.h"
@@ -10,6 +12,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -22,8 +25,9 @@ class QtWindowPoster;
 
 // What MainWindow, EditWindow and PictureWindow share beneath their layouts: the window's
 // CommandHost and CommandContext, the copy of its picked items (its button, and Esc to stop it),
-// and a close that waits for the window's commands, the copy among them. A window lays out its
-// controls, binds its context and hands its copy controls to bindCopy().
+// and a close that waits for the window's commands, the copy among them, and the adapters its
+// context points at. A window lays out its controls, binds its context and hands its copy
+// controls to bindCopy().
 class CommandWindow : public QWidget {
     Q_OBJECT
   public:
@@ -35,6 +39,21 @@ class CommandWindow : public QWidget {
     explicit CommandWindow(CommandHost* parentHost = nullptr);
     // Ends a running copy and waits for its thread, before the widgets it posts to go.
     ~CommandWindow() override;
+
+    // Holds a control's adapter as long as the window; the context points at it.
+    template <class Box>
+    Box* keep(Box* box) {
+        if constexpr (std::is_base_of_v<CheckBox, Box>) {
+            checkBoxes_.emplace_back(box);
+        } else {
+            textBoxes_.emplace_back(box);
+        }
+        return box;
+    }
+    // Binds the controls MainWindow and EditWindow both have: the progress and result boxes, the
+    // jump box, the search condition, "模糊查找" and "进度显示".
+    void bindFindControls(QLineEdit* progressBox, QPlainTextEdit* resultBox, QLineEdit* jumpBox,
+                          QLineEdit* searchBox, QCheckBox* fuzzySearch, QCheckBox* showProgress);
 
     // Gives the copy its controls in the context and wires its button and Esc, once the rest of
     // the context is bound. Only PictureWindow has a target folder box and "默认目标目录".
@@ -59,6 +78,8 @@ class CommandWindow : public QWidget {
     CommandHost host_;
     bool closing_ = false;
     std::unique_ptr<QtWindowPoster> poster_;
+    std::vector<std::unique_ptr<TextBox>> textBoxes_;
+    std::vector<std::unique_ptr<CheckBox>> checkBoxes_;
     std::unique_ptr<QtButton> copyButton_;
     std::unique_ptr<QtProgressBar> overallBar_;
     std::unique_ptr<QtProgressBar> fileBar_;

@@ -217,28 +217,13 @@ void EditWindow::followWindowSize(QWidget& frame) {
 }
 
 void EditWindow::bindContext(const Links& links) {
-    auto keep = [this](TextBox* box) {
-        textBoxes_.emplace_back(box);
-        return box;
-    };
-    auto keepCheck = [this](CheckBox* box) {
-        checkBoxes_.emplace_back(box);
-        return box;
-    };
     context_.runDirectory = links.runDirectory;
     context_.window.progress = ProgressVariant::AlwaysShown;
     context_.window.list = list_;
-    context_.window.progressBox = keep(new ProgressLineBox(progressBox_));
-    context_.window.resultBox = keep(new PlainTextBox(resultBox_));
-    context_.window.jumpBox = keep(new LineEditBox(jumpBox_));
-    auto* searchCondition = new LineInputBox(searchBox_);
-    keep(searchCondition);
-    context_.window.searchCondition = searchCondition;
-    context_.window.fuzzySearch = keepCheck(new QtCheckBox(fuzzySearch_));
-    context_.window.showProgress = keepCheck(new QtCheckBox(showProgress_));
+    bindFindControls(progressBox_, resultBox_, jumpBox_, searchBox_, fuzzySearch_, showProgress_);
     context_.window.leastHours = keep(new LineEditBox(leastHours_));
     context_.window.mostHours = keep(new LineEditBox(mostHours_));
-    context_.window.keepPreviewBackup = keepCheck(new QtCheckBox(keepBackup_));
+    context_.window.keepPreviewBackup = keep(new QtCheckBox(keepBackup_));
 
     context_.settings = links.settings;
     context_.itemView = links.itemView;

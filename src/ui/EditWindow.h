@@ -11,12 +11,6 @@
 #include "ui/CommandWindow.h"
 #include "ui/WindowServices.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-
 namespace kestavel {
 
 class ItemListView;
@@ -62,8 +56,6 @@ class EditWindow : public CommandWindow {
     std::function<void()> endProgram_;
     PictureWindowOpener openPictureWindow_;
     QPointer<SortWindow> sortWindow_;
-    std::vector<std::unique_ptr<TextBox>> textBoxes_;
-    std::vector<std::unique_ptr<CheckBox>> checkBoxes_;
     // The category radio buttons, read by "按分类查找".
     std::unique_ptr<CheckBox> detail1_;
     std::unique_ptr<CheckBox> detail2_;

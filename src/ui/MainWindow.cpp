@@ -177,8 +177,8 @@ void MainWindow::buildControls() {
         MainSearch(context_, ToUtf8(searchItem->currentText()), SearchStart::EnterKey);
     });
     // 72 wide, where the table's 80 would reach under "进度显示".
-    fuzzySearchBox_ = Check(go, "选择框_模糊查找", "模糊查找", 272, 16, 72, 24);
-    showProgressBox_ = Check(go, "选择框_进度显示", "进度显示", 344, 16, 72, 24);
+    fuzzySearch_ = Check(go, "选择框_模糊查找", "模糊查找", 272, 16, 72, 24);
+    showProgress_ = Check(go, "选择框_进度显示", "进度显示", 344, 16, 72, 24);
     connect(PushButton(go, "按钮_文本输入查找", "文本输入查找", 416, 16, 96, 24),
             &QPushButton::clicked, this, [this, searchItem] {
                 MainSearch(context_, ToUtf8(searchItem->currentText()), SearchStart::Button);
@@ -243,30 +243,15 @@ QRect MainWindow::itemViewOnScreen() const {
 }
 
 void MainWindow::bindContext() {
-    auto keep = [this](TextBox* box) {
-        textBoxes_.emplace_back(box);
-        return box;
-    };
     context_.window.progress = ProgressVariant::ShownWhileRunning;
     context_.window.list = list_;
-    context_.window.progressBox = keep(new ProgressLineBox(progressBox_));
-    context_.window.resultBox = keep(new PlainTextBox(resultBox_));
-    context_.window.jumpBox = keep(new LineEditBox(jumpBox_));
-    auto* searchCondition = new LineInputBox(searchBox_);
-    keep(searchCondition);
-    context_.window.searchCondition = searchCondition;
-    fuzzySearch_ = std::make_unique<QtCheckBox>(fuzzySearchBox_);
-    context_.window.fuzzySearch = fuzzySearch_.get();
-    showProgress_ = std::make_unique<QtCheckBox>(showProgressBox_);
-    context_.window.showProgress = showProgress_.get();
+    bindFindControls(progressBox_, resultBox_, jumpBox_, searchBox_, fuzzySearch_, showProgress_);
 
     context_.settings.workshopFolder = keep(new LineEditBox(workshopFolder_));
     context_.settings.pagePrefix = keep(new LineEditBox(pagePrefix_));
 
     context_.itemView.mainList = list_;
-    auto* description = new DescriptionViewBox(description_);
-    keep(description);
-    context_.itemView.description = description;
+    context_.itemView.description = keep(new DescriptionViewBox(description_));
     context_.itemView.caption = keep(new GroupCaptionBox(previewGroup_));
     context_.itemView.noPreviewLink = keep(new LabelBox(noPreview_));
     previewPicture_ = std::make_unique<LabelPictureBox>(previewLabel_);

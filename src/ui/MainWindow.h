@@ -81,9 +81,6 @@ class MainWindow : public CommandWindow, public BusyState {
     std::unique_ptr<RunLock> runLock_;
     // The file a confirmed restore swaps in once the running commands have ended.
     std::optional<std::string> restoreChosen_;
-    std::vector<std::unique_ptr<TextBox>> textBoxes_;
-    std::unique_ptr<CheckBox> showProgress_;
-    std::unique_ptr<CheckBox> fuzzySearch_;
     // The one sort record of the program: both lists continue its direction and arrows.
     SortState sortState_;
     std::unique_ptr<PictureBox> previewPicture_;
@@ -100,9 +97,9 @@ class MainWindow : public CommandWindow, public BusyState {
     DoubleClickLabel* noPreview_ = nullptr;
     JumpBox* jumpBox_ = nullptr;
     SearchBox* searchBox_ = nullptr;
-    QCheckBox* fuzzySearchBox_ = nullptr;
+    QCheckBox* fuzzySearch_ = nullptr;
     QLineEdit* progressBox_ = nullptr;
-    QCheckBox* showProgressBox_ = nullptr;
+    QCheckBox* showProgress_ = nullptr;
     QPushButton* copyButton_ = nullptr;
     QProgressBar* bar1_ = nullptr;
     QProgressBar* bar2_ = nullptr;

@@ -67,7 +67,7 @@ void PictureWindow::buildControls(const Links& links) {
 
     context_.window.progress = ProgressVariant::ResultBoxOnly;
     context_.window.list = list_;
-    context_.window.resultBox = textBoxes_.emplace_back(new PlainTextBox(resultBox)).get();
+    context_.window.resultBox = keep(new PlainTextBox(resultBox));
     context_.settings = links.settings;
     context_.services.dialogs = links.services.dialogs;
     context_.services.pump = links.services.pump;

@@ -36,7 +36,6 @@ class PictureWindow : public CommandWindow, public PictureView {
     void removeHighlightedPictures();
 
     PictureListView* list_ = nullptr;
-    std::vector<std::unique_ptr<TextBox>> textBoxes_;
 };
 
 }  // namespace kestavel
