@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 
 namespace kestavel {
 namespace {
@@ -131,7 +132,10 @@ class BrotliBodyDecoder final : public BodyDecoder {
     bool ended_ = false;
 };
 
-// One zstd frame after another, as the format allows.
+// One zstd frame after another, as the format allows. zstd's streaming decoder lets a frame end
+// on an empty last block short of the size its header declares, which its one-call decoder
+// refuses: the decoder counts each frame's bytes against its header itself, so that a body
+// reads the same however its pieces arrive.
 class ZstdDecoder final : public BodyDecoder {
   public:
     ZstdDecoder() : stream_(ZSTD_createDStream()) {
@@ -156,16 +160,44 @@ class ZstdDecoder final : public BodyDecoder {
             const std::size_t hint = ZSTD_decompressStream(stream_, &buffer, &in);
             if (ZSTD_isError(hint)) return Status::Corrupt;
             if (!Append(body, out, buffer.pos, cap)) return Status::PastCap;
-            // A call that moved nothing says nothing about where the stream stands.
-            if (in.pos > taken || buffer.pos > 0) ended_ = hint == 0;
+            noteFrameBytes(piece.substr(taken, in.pos - taken), buffer.pos);
+            // A call that moved nothing says nothing about where the stream stands; one that
+            // ends a frame stops at its end.
+            if (in.pos > taken || buffer.pos > 0) {
+                if (hint == 0 && !frameEndsAtItsSize()) return Status::Corrupt;
+                ended_ = hint == 0;
+            }
             if (in.pos == in.size && buffer.pos < buffer.size) return Status::Fine;
         }
     }
     bool complete() const override { return ended_; }
 
   private:
+    void noteFrameBytes(std::string_view input, std::size_t output) {
+        if (ended_) {  // a new frame begins
+            header_.clear();
+            declared_.reset();
+            produced_ = 0;
+        }
+        produced_ += output;
+        if (declared_) return;
+        // The longest header a frame may have; a skippable frame declares nothing decoded.
+        constexpr std::size_t kLongestHeader = 18;
+        header_.append(input.substr(0, kLongestHeader - std::min(kLongestHeader, header_.size())));
+        const unsigned long long size = ZSTD_getFrameContentSize(header_.data(), header_.size());
+        if (size != ZSTD_CONTENTSIZE_ERROR) declared_ = size;
+    }
+    bool frameEndsAtItsSize() const {
+        return !declared_ || *declared_ == ZSTD_CONTENTSIZE_UNKNOWN || *declared_ == produced_;
+    }
+
     ZSTD_DStream* stream_;
     bool ended_ = false;
+    // The frame being decoded: the first bytes of its header, the size the header declares
+    // once read, and the bytes decoded of it.
+    std::string header_;
+    std::optional<unsigned long long> declared_;
+    unsigned long long produced_ = 0;
 };
 
 }  // namespace
