@@ -1,5 +1,7 @@
 // Fills MainWindow's list from a catalogue of 100,000 records and compares the time with one
 // plain SQLite query loop over the same rows; also prints the peak memory of the filled list.
+// The two are timed in turns, and the median of the rounds' own ratios is the figure, so that
+// a busy moment of the machine falls on both sides of one ratio.
 #include <QApplication>
 
 #include <sys/resource.h>
@@ -9,9 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
+#include "BenchSupport.h"
 #include "catalogue/ListMirror.h"
 #include "catalogue/ModCatalogue.h"
 #include "platform/Gb18030.h"
@@ -22,6 +26,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using kestavel::bench::Best;
+using kestavel::bench::Median;
 constexpr int kRecords = 100000;
 
 double Seconds(Clock::time_point since) {
@@ -95,22 +101,33 @@ int main(int argc, char** argv) {
     WriteCatalogue(path);
     const long beforeFill = PeakMegabytes();
 
-    double baseline = 1e9;
-    double fill = 1e9;
+    constexpr int kRounds = 7;
+    std::vector<double> baselines;
+    std::vector<double> fills;
+    std::vector<double> ratios;
     std::size_t bytes = 0;
     auto* list = new kestavel::ItemListView({{QStringLiteral("序号"), 64}}, nullptr);
-    for (int round = 0; round < 3; ++round) {
-        baseline = std::min(baseline, PlainQueryLoop(path, bytes));
+    for (int round = 0; round < kRounds; ++round) {
+        baselines.push_back(PlainQueryLoop(path, bytes));
+        // Into an empty list, as at start-up; emptying it is not part of the fill.
+        list->removeAllRows();
         const auto start = Clock::now();
         kestavel::FillListMirror(*list, path, nullptr);
-        fill = std::min(fill, Seconds(start));
+        fills.push_back(Seconds(start));
+        ratios.push_back(fills.back() / baselines.back());
     }
     std::printf("records: %d (%zu bytes of cells)\n", list->rowCount(), bytes);
-    std::printf("plain query loop: %.3f s\n", baseline);
-    std::printf("fill list mirror: %.3f s\n", fill);
-    std::printf("ratio fill / plain loop: %.2f (target at most 3)\n", fill / baseline);
-    std::printf("peak memory: %ld MiB filled (%ld MiB before the fill; target under 500)\n",
-                PeakMegabytes(), beforeFill);
+    std::printf("plain query loop: best %.3f s, median %.3f s\n", Best(baselines),
+                Median(baselines));
+    std::printf("fill list mirror: best %.3f s, median %.3f s\n", Best(fills), Median(fills));
+    std::printf("ratio fill / plain loop, the median of the rounds' own: %.2f (target at most 3)\n",
+                Median(ratios));
+    // A refresh reads the new rows while the old ones are still shown: the peak of the program.
+    kestavel::FillListMirror(*list, path, nullptr);
+    std::printf(
+        "peak memory: %ld MiB filled and refreshed (%ld MiB before the fill; target under "
+        "500)\n",
+        PeakMegabytes(), beforeFill);
     delete list;
     std::filesystem::remove_all(dir);
     return 0;
