@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -16,28 +17,33 @@ constexpr QFileDialog::Options kFileDialogOptions =
 
 }  // namespace
 
+QWidget* QtDialogs::owner() const {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : parent_.data();
+}
+
 void QtDialogs::message(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), QMessageBox::Ok,
-                    parent_);
+                    owner());
     box.exec();
 }
 
 bool QtDialogs::confirm(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text),
-                    QMessageBox::Ok | QMessageBox::Cancel, parent_);
+                    QMessageBox::Ok | QMessageBox::Cancel, owner());
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
 
 bool QtDialogs::askYesNo(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::Warning, ToQString(title), ToQString(text),
-                    QMessageBox::Yes | QMessageBox::No, parent_);
+                    QMessageBox::Yes | QMessageBox::No, owner());
     return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtDialogs::chooseFolder(std::string_view prompt) {
     QString folder = QFileDialog::getExistingDirectory(
-        parent_, ToQString(prompt), QString(),
+        owner(), ToQString(prompt), QString(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (folder.isEmpty()) return std::nullopt;
     return ToUtf8(QDir::toNativeSeparators(folder));
@@ -60,7 +66,7 @@ std::optional<std::string> QtDialogs::chooseSaveFile(std::string_view title,
                                                      std::string_view startFolder) {
     QString start = ToQString(startFolder);
     if (!defaultName.empty()) start = QDir(start).filePath(ToQString(defaultName));
-    QString file = QFileDialog::getSaveFileName(parent_, ToQString(title), start,
+    QString file = QFileDialog::getSaveFileName(owner(), ToQString(title), start,
                                                 QtFileFilter(filter), nullptr, kFileDialogOptions);
     if (file.isEmpty()) return std::nullopt;
     return ToUtf8(QDir::toNativeSeparators(file));
@@ -69,7 +75,7 @@ std::optional<std::string> QtDialogs::chooseSaveFile(std::string_view title,
 std::optional<std::string> QtDialogs::chooseOpenFile(std::string_view title,
                                                      std::string_view filter,
                                                      std::string_view startFolder) {
-    QString file = QFileDialog::getOpenFileName(parent_, ToQString(title), ToQString(startFolder),
+    QString file = QFileDialog::getOpenFileName(owner(), ToQString(title), ToQString(startFolder),
                                                 QtFileFilter(filter), nullptr, kFileDialogOptions);
     if (file.isEmpty()) return std::nullopt;
     return ToUtf8(QDir::toNativeSeparators(file));

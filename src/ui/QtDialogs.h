@@ -11,6 +11,9 @@ namespace kestavel {
 // "caption (patterns);;caption (patterns)". The dialogs show the captions only.
 QString QtFileFilter(std::string_view filter);
 
+// The program's dialogs, each over the window the user is working in: a question asked by a
+// command of EditWindow stays over EditWindow instead of bringing MainWindow to the front. With
+// no window active, over the window given by setParent().
 class QtDialogs : public Dialogs {
   public:
     void setParent(QWidget* parent) { parent_ = parent; }
@@ -25,6 +28,8 @@ class QtDialogs : public Dialogs {
                                               std::string_view startFolder) override;
 
   private:
+    QWidget* owner() const;
+
     QPointer<QWidget> parent_;
 };
 

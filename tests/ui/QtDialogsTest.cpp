@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,27 @@ TEST(QtDialogs, AFileDialogShowsEachFiltersPatternOnce) {
                                         dir.path()));
     EXPECT_EQ(shown, QStringList({QStringLiteral("EDB数据库文件（*.edb）"),
                                   QStringLiteral("所有文件（*.*）")}));
+}
+
+// A command of a second window asks over that window, not over the one set as the parent.
+TEST(QtDialogs, ADialogOpensOverTheActiveWindow) {
+    QWidget main;
+    QWidget edit;
+    QtDialogs dialogs;
+    dialogs.setParent(&main);
+    const auto ownerOfTheNextDialog = [&dialogs] {
+        QWidget* owner = nullptr;
+        WhenOpen<QMessageBox>([&owner](QMessageBox& box) { owner = box.parentWidget(); });
+        dialogs.message("复制完毕！", "信息：");
+        return owner;
+    };
+    EXPECT_EQ(ownerOfTheNextDialog(), &main);  // no window is active yet
+
+    main.show();
+    edit.show();
+    edit.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    EXPECT_EQ(ownerOfTheNextDialog(), &edit);
 }
 
 class QtChineseTest : public ::testing::Test {
