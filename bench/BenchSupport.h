@@ -1,7 +1,10 @@
 #pragma once
 
-// What the page benchmarks share: their timing and the baseline they are measured against,
-// reading the same files whole.
+// What the benchmarks share: their timing and the baseline the page benchmarks are measured
+// against, reading the same files whole. A benchmark times in short rounds, each timing its
+// baseline right before the run timed against it: on a machine shared with other work, the ratio
+// within a round holds where the load changes between rounds, and the median of the rounds'
+// ratios is the figure.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

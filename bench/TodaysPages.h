@@ -9,8 +9,11 @@
 
 #include "WorkshopPage.h"
 #include "catalogue/ItemFolder.h"
+#include "catalogue/ModCatalogue.h"
+#include "catalogue/RunFiles.h"
 #include "pages/PageDocument.h"
 #include "platform/FileSystem.h"
+#include "support/CatalogueFixture.h"
 
 namespace kestavel::bench {
 
@@ -72,6 +75,17 @@ inline SavedPages WriteTodaysPages(
         pages.bytes += page.size();
     }
     return pages;
+}
+
+// The run folder's catalogue, one record a saved page: 序号 n for the nth, 编码 its id.
+inline bool WriteCatalogueOfPages(const std::string& run, const SavedPages& pages) {
+    test::MakeEmptyCatalogue(CataloguePath(run));
+    auto catalogue = ModCatalogue::open(CataloguePath(run), nullptr);
+    std::vector<ModCatalogue::NewRecord> records;
+    for (std::size_t i = 0; i < pages.codes.size(); ++i) {
+        records.push_back({static_cast<std::int64_t>(i + 1), pages.codes[i]});
+    }
+    return catalogue && catalogue->addRecords(records) == records.size();
 }
 
 }  // namespace kestavel::bench

@@ -20,16 +20,10 @@
 
 namespace {
 
-using kestavel::bench::Best;
-using kestavel::bench::Clock;
-using kestavel::bench::Median;
-using kestavel::bench::Milliseconds;
-using kestavel::bench::ReadAllWhole;
+using namespace kestavel::bench;
 
 constexpr int kPages = 2000;
-// Many short rounds, each reading the files whole right before the reading timed against it: on
-// a machine shared with other work, the ratio within a round holds where the load changes
-// between rounds, and the median of those ratios is the figure.
+// Rounds as BenchSupport.h says.
 constexpr int kRounds = 21;
 
 struct Totals {

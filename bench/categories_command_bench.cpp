@@ -20,16 +20,10 @@
 
 namespace {
 
-using kestavel::bench::Best;
-using kestavel::bench::Clock;
-using kestavel::bench::Median;
-using kestavel::bench::Milliseconds;
-using kestavel::bench::ReadAllWhole;
+using namespace kestavel::bench;
 
 constexpr int kPages = 2000;
-// Short rounds, each reading the files whole right before the runs timed against it: on a
-// machine shared with other work, the ratio within a round holds where the load changes between
-// rounds, and the median of those ratios is the figure.
+// Rounds as BenchSupport.h says.
 constexpr int kRounds = 15;
 // The edit list's columns of 主分类 and 更新日期.
 constexpr int kMainCategoryColumn = 5;
@@ -45,17 +39,9 @@ int main() {
     const std::string run = dir.makeFolder("run");
     const std::string workshop = dir.makeFolder("workshop");
     const kestavel::bench::SavedPages pages = kestavel::bench::WriteTodaysPages(workshop, kPages);
-    kestavel::test::MakeEmptyCatalogue(kestavel::CataloguePath(run));
-    {
-        auto catalogue = kestavel::ModCatalogue::open(kestavel::CataloguePath(run), nullptr);
-        std::vector<kestavel::ModCatalogue::NewRecord> records;
-        for (int n = 1; n <= kPages; ++n) {
-            records.push_back({n, pages.codes[static_cast<std::size_t>(n - 1)]});
-        }
-        if (!catalogue || catalogue->addRecords(records) != records.size()) {
-            std::printf("categories_command_bench: the catalogue could not be written\n");
-            return 1;
-        }
+    if (!kestavel::bench::WriteCatalogueOfPages(run, pages)) {
+        std::printf("categories_command_bench: the catalogue could not be written\n");
+        return 1;
     }
     kestavel::WriteWholeFile(kestavel::SettingsPath(run), workshop + "\nhttp://127.0.0.1/?id=\n");
     std::printf(

@@ -31,8 +31,7 @@
 namespace {
 
 using kestavel::CatalogueText;
-using kestavel::bench::Clock;
-using kestavel::bench::Milliseconds;
+using namespace kestavel::bench;
 using kestavel::workshop::Answer;
 using kestavel::workshop::WorkshopServer;
 

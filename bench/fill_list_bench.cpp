@@ -1,7 +1,6 @@
 // Fills MainWindow's list from a catalogue of 100,000 records and compares the time with one
 // plain SQLite query loop over the same rows; also prints the peak memory of the filled list.
-// The two are timed in turns, and the median of the rounds' own ratios is the figure, so that
-// a busy moment of the machine falls on both sides of one ratio.
+// The two are timed in rounds as BenchSupport.h says.
 #include <QApplication>
 
 #include <sys/resource.h>
@@ -25,9 +24,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using kestavel::bench::Best;
-using kestavel::bench::Median;
+using namespace kestavel::bench;
 constexpr int kRecords = 100000;
 
 double Seconds(Clock::time_point since) {

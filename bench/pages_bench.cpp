@@ -22,11 +22,7 @@
 namespace {
 
 using kestavel::CatalogueText;
-using kestavel::bench::Best;
-using kestavel::bench::Clock;
-using kestavel::bench::Median;
-using kestavel::bench::Milliseconds;
-using kestavel::bench::ReadAllWhole;
+using namespace kestavel::bench;
 
 constexpr int kPages = 2000;
 constexpr int kRounds = 7;

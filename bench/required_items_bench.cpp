@@ -19,16 +19,10 @@
 
 namespace {
 
-using kestavel::bench::Best;
-using kestavel::bench::Clock;
-using kestavel::bench::Median;
-using kestavel::bench::Milliseconds;
-using kestavel::bench::ReadAllWhole;
+using namespace kestavel::bench;
 
 constexpr int kPages = 2000;
-// Short rounds, each reading the files whole right before the run timed against it: on a
-// machine shared with other work, the ratio within a round holds where the load changes between
-// rounds, and the median of those ratios is the figure.
+// Rounds as BenchSupport.h says.
 constexpr int kRounds = 15;
 
 // Item n's panel, on every second page: 1 to 60 items, every third one an id no record has.
@@ -53,17 +47,9 @@ int main() {
     const kestavel::bench::SavedPages pages = kestavel::bench::WriteTodaysPages(
         workshop, kPages,
         [](int n, kestavel::workshop::ItemPage& item) { item.requiredItems = PanelOf(n); });
-    kestavel::test::MakeEmptyCatalogue(kestavel::CataloguePath(run));
-    {
-        auto catalogue = kestavel::ModCatalogue::open(kestavel::CataloguePath(run), nullptr);
-        std::vector<kestavel::ModCatalogue::NewRecord> records;
-        for (int n = 1; n <= kPages; ++n) {
-            records.push_back({n, pages.codes[static_cast<std::size_t>(n - 1)]});
-        }
-        if (!catalogue || catalogue->addRecords(records) != records.size()) {
-            std::printf("required_items_bench: the catalogue could not be written\n");
-            return 1;
-        }
+    if (!kestavel::bench::WriteCatalogueOfPages(run, pages)) {
+        std::printf("required_items_bench: the catalogue could not be written\n");
+        return 1;
     }
     std::printf(
         "required_items_bench: %d items, pages in today's layout, %.1f MB (%.0f KB each on "
