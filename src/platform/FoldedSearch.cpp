@@ -62,7 +62,7 @@ bool SameAnchor(const Anchor& a, const Anchor& b) {
 
 struct Markers {
     Prepared items[kMaxMarkersAtOnce];
-    Anchor openings[kMaxMarkersAtOnce];  // the distinct first anchors
+    Anchor openings[kMaxMarkersAtOnce];   // the distinct first anchors
     AnchorPair pairs[kMaxMarkersAtOnce];  // the distinct anchor pairs
     std::size_t count = 0;
     std::size_t openingCount = 0;
