@@ -17,6 +17,13 @@ std::vector<RowItem> RowItemsAt(const ItemList& list, const std::vector<int>& ro
     return items;
 }
 
+std::vector<RowItem> EveryRowItem(const ItemList& list) {
+    std::vector<RowItem> items;
+    items.reserve(static_cast<std::size_t>(list.rowCount()));
+    for (int row = 0; row < list.rowCount(); ++row) items.push_back(RowItemAt(list, row));
+    return items;
+}
+
 int RecordRows::rowOf(int n) {
     const std::string number = std::to_string(n);
     // Most lists show the records in stored order, record n in row n − 1.

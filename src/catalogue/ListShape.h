@@ -63,6 +63,8 @@ struct RowItem {
 RowItem RowItemAt(const ItemList& list, int row);
 // The items of these rows, in this order.
 std::vector<RowItem> RowItemsAt(const ItemList& list, const std::vector<int>& rows);
+// The items of every row, in the order the list shows them.
+std::vector<RowItem> EveryRowItem(const ItemList& list);
 
 // The row that shows record n, found by the rows' 序号 cells at the moment it is asked: a command
 // that writes cells while window events run writes to the row that holds the item then, however

@@ -1,7 +1,6 @@
 #include "pages/RequiredItemsCommand.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -79,9 +78,7 @@ void CheckRequiredItems(const CommandContext& edit) {
     MissingItems missing(std::move(codes));
     std::vector<int> recordsMissing;
     ItemList& list = *edit.window.list;
-    std::vector<int> everyRow(static_cast<std::size_t>(list.rowCount()));
-    std::iota(everyRow.begin(), everyRow.end(), 0);
-    const std::vector<RowItem> rows = RowItemsAt(list, everyRow);
+    const std::vector<RowItem> rows = EveryRowItem(list);
     bool stopped = false;
     {
         // The folder is taken from its box once, here: the reading threads must not touch the
