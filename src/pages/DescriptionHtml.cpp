@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pages/CharacterReferences.h"
+#include "pages/TagText.h"
 #include "platform/FoldedSearch.h"
 #include "platform/Gb18030.h"
 
@@ -22,10 +23,6 @@ char LowerAscii(char c) {
 
 bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 bool StartsWithFolded(std::string_view text, std::string_view prefix) {
@@ -115,18 +112,6 @@ struct Tag {
     std::string src;
 };
 
-bool HasClass(std::string_view classes, std::string_view name) {
-    std::size_t start = 0;
-    while (start < classes.size()) {
-        while (start < classes.size() && IsBlank(classes[start])) ++start;
-        std::size_t end = start;
-        while (end < classes.size() && !IsBlank(classes[end])) ++end;
-        if (classes.substr(start, end - start) == name) return true;
-        start = end;
-    }
-    return false;
-}
-
 bool IsVoid(std::string_view name) {
     static constexpr std::string_view kVoid[] = {"area",  "base",   "br",    "col",  "embed",
                                                  "hr",    "img",    "input", "link", "meta",
@@ -153,7 +138,7 @@ class HtmlWriter {
     void text(std::string_view raw) {
         if (raw.empty()) return;
         const std::string decoded = DecodeCharacterReferences(raw);
-        if (std::any_of(decoded.begin(), decoded.end(), [](char c) { return !IsBlank(c); })) {
+        if (std::any_of(decoded.begin(), decoded.end(), [](char c) { return !IsHtmlBlank(c); })) {
             atLineStart_ = false;
         }
         AppendEscaped(decoded, out_);
@@ -178,7 +163,7 @@ class HtmlWriter {
         if (name == "i" || name == "em") return push(tag, Kind::Inline, "<i>", "</i>");
         if (name == "u" || name == "ins") return push(tag, Kind::Inline, "<u>", "</u>");
         if (name == "s" || name == "strike" || name == "del" ||
-            (name == "span" && HasClass(tag.classes, "bb_strike"))) {
+            (name == "span" && HasClassWord(tag.classes, "bb_strike"))) {
             return push(tag, Kind::Inline, "<s>", "</s>");
         }
         if (name == "code") return push(tag, Kind::Inline, "<code>", "</code>");
@@ -189,7 +174,7 @@ class HtmlWriter {
             return push(tag, Kind::Block, {}, {});
         }
         if (name == "blockquote") return push(tag, Kind::Quote, "<blockquote>", "</blockquote>");
-        if (name == "pre" || (name == "div" && HasClass(tag.classes, "bb_code"))) {
+        if (name == "pre" || (name == "div" && HasClassWord(tag.classes, "bb_code"))) {
             return push(tag, Kind::CodeBlock, "<pre>", "</pre>");
         }
         if (name == "a") {
@@ -202,12 +187,12 @@ class HtmlWriter {
             }
             return push(tag, Kind::TextOnly, {}, {});
         }
-        if (name == "tr" || (name == "div" && HasClass(tag.classes, "bb_table_tr"))) {
+        if (name == "tr" || (name == "div" && HasClassWord(tag.classes, "bb_table_tr"))) {
             return push(tag, Kind::Row, {}, {});
         }
         if (name == "td" || name == "th" ||
-            (name == "div" &&
-             (HasClass(tag.classes, "bb_table_td") || HasClass(tag.classes, "bb_table_th")))) {
+            (name == "div" && (HasClassWord(tag.classes, "bb_table_td") ||
+                               HasClassWord(tag.classes, "bb_table_th")))) {
             return cell(tag);
         }
         if (name == "div" || name == "p" || name == "table") return push(tag, Kind::Block, {}, {});
@@ -226,7 +211,7 @@ class HtmlWriter {
         for (int level = 1; level <= 3; ++level) {
             const std::string plain = "h" + std::to_string(level);
             if (tag.name == plain) return level;
-            if (tag.name == "div" && HasClass(tag.classes, "bb_" + plain)) return level;
+            if (tag.name == "div" && HasClassWord(tag.classes, "bb_" + plain)) return level;
         }
         return 0;
     }
@@ -249,7 +234,7 @@ class HtmlWriter {
             if (open_[i].cells++ > 0) out_ += " | ";
             break;
         }
-        const bool header = tag.name == "th" || HasClass(tag.classes, "bb_table_th");
+        const bool header = tag.name == "th" || HasClassWord(tag.classes, "bb_table_th");
         push(tag, Kind::Cell, header ? "<b>" : "", header ? "</b>" : "");
     }
 
@@ -331,12 +316,12 @@ std::size_t ReadTag(std::string_view text, std::size_t at, Tag& tag, bool& compl
     std::size_t i = at + 1;
     tag.end = text[i] == '/';
     if (tag.end) ++i;
-    while (i < text.size() && !IsBlank(text[i]) && text[i] != '/' && text[i] != '>') {
+    while (i < text.size() && !IsHtmlBlank(text[i]) && text[i] != '/' && text[i] != '>') {
         tag.name += LowerAscii(text[i++]);
     }
     complete = false;
     while (i < text.size()) {
-        while (i < text.size() && (IsBlank(text[i]) || text[i] == '/')) {
+        while (i < text.size() && (IsHtmlBlank(text[i]) || text[i] == '/')) {
             tag.selfClosing = text[i] == '/';
             ++i;
         }
@@ -347,26 +332,14 @@ std::size_t ReadTag(std::string_view text, std::size_t at, Tag& tag, bool& compl
         }
         tag.selfClosing = false;
         std::string attribute;
-        while (i < text.size() && !IsBlank(text[i]) && text[i] != '/' && text[i] != '>' &&
+        while (i < text.size() && !IsHtmlBlank(text[i]) && text[i] != '/' && text[i] != '>' &&
                (text[i] != '=' || attribute.empty())) {
             attribute += LowerAscii(text[i++]);
         }
-        while (i < text.size() && IsBlank(text[i])) ++i;
-        std::string_view value;
-        if (i < text.size() && text[i] == '=') {
-            ++i;
-            while (i < text.size() && IsBlank(text[i])) ++i;
-            if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
-                const std::size_t close = text.find(text[i], i + 1);
-                if (close == std::string_view::npos) return text.size();
-                value = text.substr(i + 1, close - i - 1);
-                i = close + 1;
-            } else {
-                const std::size_t start = i;
-                while (i < text.size() && !IsBlank(text[i]) && text[i] != '>') ++i;
-                value = text.substr(start, i - start);
-            }
-        }
+        const AttributeValue read = ReadAttributeValue(text, i);
+        if (!read.closed) return text.size();
+        const std::string_view value = read.value;
+        i = read.next;
         if (attribute == "class") tag.classes = value;
         if (attribute == "href") tag.href = value;
         if (attribute == "src") tag.src = value;
@@ -382,7 +355,7 @@ std::size_t AfterEndTag(std::string_view text, std::size_t from, std::string_vie
     for (const char* at = FindFolded(begin + from, begin + text.size(), end); at != nullptr;
          at = FindFolded(at + 1, begin + text.size(), end)) {
         const auto after = static_cast<std::size_t>(at - begin) + end.size();
-        if (after == text.size() || IsBlank(text[after]) || text[after] == '>' ||
+        if (after == text.size() || IsHtmlBlank(text[after]) || text[after] == '>' ||
             text[after] == '/') {
             const std::size_t close = text.find('>', after);
             return close == std::string_view::npos ? text.size() : close + 1;
@@ -392,8 +365,8 @@ std::size_t AfterEndTag(std::string_view text, std::size_t from, std::string_vie
 }
 
 std::string_view TrimmedBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsHtmlBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsHtmlBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "pages/CharacterReferences.h"
+#include "pages/TagText.h"
 #include "platform/FoldedSearch.h"
 #include "platform/Gb18030.h"
 
@@ -13,12 +14,8 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
 bool IsNameByte(char c) {
-    return !IsBlank(c) && c != '>' && c != '/' && c != '=';
+    return !IsHtmlBlank(c) && c != '>' && c != '/' && c != '=';
 }
 
 // Whether the text is the name, its letters compared without regard to case; `name` is written
@@ -54,7 +51,7 @@ std::size_t TagEndIn(std::string_view html, std::size_t open) {
             afterEquals = false;
         } else if (c == '=') {
             afterEquals = true;
-        } else if (!IsBlank(c)) {
+        } else if (!IsHtmlBlank(c)) {
             afterEquals = false;
         }
     }
@@ -111,42 +108,20 @@ struct Tag {
         std::size_t i = 0;
         while (i < text.size() && (text[i] == '/' || IsNameByte(text[i]))) ++i;  // the tag's name
         for (;;) {
-            while (i < text.size() && (IsBlank(text[i]) || text[i] == '/')) ++i;
+            while (i < text.size() && (IsHtmlBlank(text[i]) || text[i] == '/')) ++i;
             if (i >= text.size()) return std::nullopt;
             const std::size_t nameStart = i;
             while (i < text.size() && IsNameByte(text[i])) ++i;
             const std::string_view name = text.substr(nameStart, i - nameStart);
             if (name.empty()) ++i;  // a stray "=": no attribute starts there
-            while (i < text.size() && IsBlank(text[i])) ++i;
-            std::string_view value;
-            if (i < text.size() && text[i] == '=') {
-                ++i;
-                while (i < text.size() && IsBlank(text[i])) ++i;
-                if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
-                    const std::size_t close = text.find(text[i], i + 1);
-                    const std::size_t end = close == kNone ? text.size() : close;
-                    value = text.substr(i + 1, end - i - 1);
-                    i = end + 1;
-                } else {
-                    const std::size_t start = i;
-                    while (i < text.size() && !IsBlank(text[i])) ++i;
-                    value = text.substr(start, i - start);
-                }
-            }
-            if (IsFoldedName(name, wanted)) return value;
+            const AttributeValue read = ReadAttributeValue(text, i);
+            i = read.next;
+            if (IsFoldedName(name, wanted)) return read.value;
         }
     }
     bool hasClass(std::string_view wanted) const {
         const auto classes = attribute("class");
-        if (!classes) return false;
-        std::size_t i = 0;
-        while (i < classes->size()) {
-            while (i < classes->size() && IsBlank((*classes)[i])) ++i;
-            const std::size_t start = i;
-            while (i < classes->size() && !IsBlank((*classes)[i])) ++i;
-            if (classes->substr(start, i - start) == wanted) return true;
-        }
-        return false;
+        return classes && HasClassWord(*classes, wanted);
     }
 };
 
@@ -180,7 +155,7 @@ std::string ShownName(std::string_view text) {
     // Collapsed in place: the text only gets shorter.
     std::size_t kept = 0;
     for (const char c : name) {
-        if (!IsBlank(c)) {
+        if (!IsHtmlBlank(c)) {
             name[kept++] = c;
         } else if (kept > 0 && name[kept - 1] != ' ') {
             name[kept++] = ' ';

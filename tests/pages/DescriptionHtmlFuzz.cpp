@@ -3,7 +3,7 @@
 // Built into the page tests, which replay the inputs worth keeping; built alone with clang's
 // libFuzzer it searches for more:
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc -Itests/pages
-//     tests/pages/DescriptionHtmlFuzz.cpp src/pages/DescriptionHtml.cpp
+//     tests/pages/DescriptionHtmlFuzz.cpp src/pages/DescriptionHtml.cpp src/pages/TagText.cpp
 //     src/pages/CharacterReferences.cpp src/platform/FoldedSearch.cpp src/platform/Gb18030.cpp
 //     -o description_html_fuzz
 #include <cstddef>

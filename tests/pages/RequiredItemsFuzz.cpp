@@ -5,7 +5,7 @@
 //     -Isrc -Itests/pages tests/pages/RequiredItemsFuzz.cpp src/pages/RequiredItems.cpp
 //     src/pages/PageDocument.cpp src/pages/CharacterReferences.cpp src/platform/Clock.cpp
 //     src/platform/FileSystem.cpp src/platform/FoldedSearch.cpp src/platform/Gb18030.cpp
-//     -o required_items_fuzz
+//     src/pages/TagText.cpp -o required_items_fuzz
 // The page's own id is "1", so that short ids in the inputs meet it; the page is also read cut
 // at a place the input's first byte chooses, and from a file whose first block ends at a place
 // its second byte chooses.

@@ -6,28 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/Utf8.h"
+
 namespace kestavel {
 namespace {
 
 constexpr const char* kReplacementForm = "\x84\x31\xA4\x37";  // U+FFFD
-
-void AppendUtf8(char32_t code, std::string& utf8) {
-    if (code < 0x80) {
-        utf8 += static_cast<char>(code);
-    } else if (code < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (code >> 6));
-        utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (code >> 12));
-        utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (code >> 18));
-        utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // The UTF-8 form of UTF-16 text, surrogate pairs joined.
 std::string Utf8Of(std::u16string_view units) {
